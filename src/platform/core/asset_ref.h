@@ -1,0 +1,61 @@
+// References to assets by name: sprites, sound clips, materials and meshes (made by the project
+// at start-up), and data assets (tables under assets/data/, loaded once and kept across levels).
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+enum class AssetKind { Sprite, Clip, Material, Mesh };
+
+/// A named asset of a kind; an empty name is "none".
+template <AssetKind K>
+struct AssetName {
+  std::string name;
+  bool empty() const { return name.empty(); }
+  bool operator==(const AssetName&) const = default;
+};
+using SpriteRef = AssetName<AssetKind::Sprite>;
+using ClipRef = AssetName<AssetKind::Clip>;
+using MaterialRef = AssetName<AssetKind::Material>;
+using MeshRef = AssetName<AssetKind::Mesh>;
+
+class Fields;
+
+/// Base of every data asset type (stat table, card catalogue, sound table, message styles).
+class DataAsset {
+ public:
+  virtual ~DataAsset() = default;
+  virtual void Describe(Fields& fields) = 0;
+  const std::string& assetName() const { return assetName_; }
+
+ private:
+  friend class DataAssets;
+  std::string assetName_;
+};
+
+/// Untyped part of a DataRef, read and written by reflection.
+struct DataRefBase {
+  std::string assetName;       // "stats" names assets/data/stats.json
+  DataAsset* asset = nullptr;  // data assets outlive every level
+};
+
+/// What a data-asset field may hold.
+struct DataTarget {
+  std::string_view typeName;
+  bool (*accepts)(const DataAsset* a);
+  DataAsset* (*make)();  // a new, empty asset of the field's type (caller owns it)
+};
+
+/// A data asset referenced by name from a scene or another asset; resolved when loaded.
+template <class T>
+class DataRef : public DataRefBase {
+ public:
+  DataRef() = default;
+  T* get() const { return static_cast<T*>(asset); }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return asset != nullptr; }
+};
+
+}  // namespace platform

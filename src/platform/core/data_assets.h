@@ -1,0 +1,40 @@
+// Data assets: the authored tables under assets/data/ (stat table, card catalogue, sound table,
+// message styles), each loaded once by name and kept for the rest of the game.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/core/asset_ref.h"
+#include "platform/core/fields.h"
+
+namespace platform {
+
+class DataAssets {
+ public:
+  explicit DataAssets(std::filesystem::path dataDir);
+
+  /// The asset assets/data/<name>.json read as T (loaded on first use); throws LoadError.
+  template <class T> T& Get(std::string_view name);
+  /// Untyped form used by reflection; throws LoadError when the file is bad or of another type.
+  DataAsset& Get(std::string_view name, const DataTarget& target);
+  /// Registers an asset made by code (tests) under `name`.
+  void Put(std::string_view name, std::unique_ptr<DataAsset> asset);
+
+ private:
+  std::filesystem::path dataDir_;
+  std::unordered_map<std::string, std::unique_ptr<DataAsset>> assets_;
+};
+
+template <class T>
+T& DataAssets::Get(std::string_view name) {
+  static const DataTarget target{typeid(T).name(),
+                                 [](const DataAsset* a) { return dynamic_cast<const T*>(a) != nullptr; },
+                                 []() -> DataAsset* { return new T(); }};
+  return static_cast<T&>(Get(name, target));
+}
+
+}  // namespace platform

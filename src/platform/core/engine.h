@@ -1,0 +1,114 @@
+// Engine: the clock, the routine scheduler, the scene, the registered services and the frame loop.
+//
+// One frame, in this order:
+//   1. input is sampled (EngineSystem::SampleInput);
+//   2. zero or more physics steps, from an accumulator of scaled time: pending OnFirstFrame
+//      hooks, the OnPhysicsStep hooks, then one physics-world step (EngineSystem::StepPhysics);
+//   3. pending OnFirstFrame hooks, then the OnFrame hooks;
+//   4. routines waiting for the next frame, for seconds, for real seconds or on a condition
+//      resume; delayed calls run;
+//   5. animators pose their skeletons (EngineSystem::Animate); then OnAfterAnimation hooks;
+//   6. OnDrawDebug hooks when debug shapes are on; rendering (EngineSystem::Render);
+//   7. end-of-frame waits resume;
+//   8. deferred destruction; a requested level load takes effect.
+// There is one Engine at a time; game code reaches it through Engine::Current().
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/core/engine_system.h"
+#include "platform/core/routine_scheduler.h"
+#include "platform/core/scene.h"
+
+namespace platform {
+
+class DataAssets;
+
+class Engine {
+ public:
+  /// `assetsRoot` holds scenes/, prefabs/ and data/. Becomes Current() until destroyed.
+  explicit Engine(std::filesystem::path assetsRoot);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  Clock& clock() { return clock_; }
+  RoutineScheduler& routines() { return scheduler_; }
+  Scene& scene() { return *scene_; }
+  DataAssets& dataAssets() { return *dataAssets_; }
+  const std::filesystem::path& assetsRoot() const { return assetsRoot_; }
+
+  /// Runs one frame that took `realSeconds` of wall time (1/60 in headless runs).
+  void Frame(float realSeconds);
+
+  /// Sets the global time scale and the physics-step length (0.02 s × scale) together.
+  void SetTimeScale(float scale) { clock_.SetTimeScale(scale); }
+
+  // Level scenes, listed by build index in assets/scenes/build.json.
+  /// Loads the scene at `buildIndex` now (used at start-up); throws LoadError on bad data, and
+  /// leaves nothing of the failed level in the scene.
+  void LoadSceneNow(int buildIndex);
+  /// Requests a load at the end of this frame (phase 8).
+  void LoadScene(int buildIndex);
+  int activeSceneIndex() const { return activeSceneIndex_; }
+  int sceneCount() const;
+  /// Scene file paths by build index, read once from build.json.
+  const std::vector<std::string>& buildList() const;
+
+  // Screen size in pixels (the window, or the headless stand-in).
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+  void SetScreenSize(int w, int h) {
+    screenWidth_ = w;
+    screenHeight_ = h;
+  }
+
+  /// Debug shapes (OnDrawDebug) are drawn only while this is on.
+  bool debugShapes() const { return debugShapes_; }
+  void SetDebugShapes(bool on) { debugShapes_ = on; }
+
+  // Services that take part in the frame.
+  template <class T> T& AddSystem(std::unique_ptr<T> system);
+  template <class T> T* GetSystem() const;
+
+ private:
+  std::filesystem::path assetsRoot_;
+  Clock clock_;
+  RoutineScheduler scheduler_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<DataAssets> dataAssets_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  mutable std::vector<std::string> buildList_;
+  mutable bool buildListRead_ = false;
+  int activeSceneIndex_ = -1;
+  int pendingSceneIndex_ = -1;
+  int screenWidth_ = 1080;
+  int screenHeight_ = 1920;
+  bool debugShapes_ = false;
+  Engine* previous_ = nullptr;
+};
+
+template <class T>
+T& Engine::AddSystem(std::unique_ptr<T> system) {
+  T& ref = *system;
+  systems_.push_back(std::move(system));
+  return ref;
+}
+
+template <class T>
+T* Engine::GetSystem() const {
+  for (const auto& s : systems_) {
+    if (auto* t = dynamic_cast<T*>(s.get())) return t;
+  }
+  return nullptr;
+}
+
+}  // namespace platform

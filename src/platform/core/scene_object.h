@@ -1,0 +1,115 @@
+// SceneObject: a named thing in the scene with a transform and an ordered list of components.
+// Objects are made and destroyed only through their Scene, which owns them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/transform.h"
+
+namespace platform {
+
+class Component;
+class Scene;
+
+class SceneObject : public Object {
+ public:
+  ~SceneObject() override;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  Scene& scene() const { return scene_; }
+
+  /// Layer 0–31 (names in assets/data/layers.json); physics queries filter on it.
+  int layer() const { return layer_; }
+  void SetLayer(int layer);
+
+  bool activeSelf() const { return active_; }
+  /// Active itself and every parent active.
+  bool activeInHierarchy() const;
+  /// Switching off ends the routines of every component below; switching on runs pending
+  /// OnCreate hooks.
+  void SetActive(bool active);
+
+  /// Kept when another level loads (applies to the root of its tree).
+  void KeepAcrossLoads() { keepAcrossLoads_ = true; }
+  bool keptAcrossLoads() const { return keepAcrossLoads_; }
+
+  /// Adds a component of type T (its OnCreate runs now when the object is active).
+  template <class T, class... Args> T& AddComponent(Args&&... args);
+  /// Adds a component made by the type registry from its name; nullptr for an unknown name.
+  Component* AddComponentByName(std::string_view typeName);
+
+  template <class T> T* GetComponent() const;
+  template <class T> void GetComponents(std::vector<T*>& out) const;
+  template <class T> T* GetComponentInParent() const;
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Scene;
+  friend class Component;
+  SceneObject(Scene& scene, std::string name);
+  Component& Attach(std::unique_ptr<Component> c, std::string_view typeName, uint8_t hookMask);
+  void RemoveDestroyedComponents();
+
+  Scene& scene_;
+  std::string name_;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  int layer_ = 0;
+  bool active_ = true;
+  bool keepAcrossLoads_ = false;
+  bool destroyed_ = false;
+};
+
+std::string_view ComponentTypeNameOf(const std::type_info& type);
+
+template <class T, class... Args>
+T& SceneObject::AddComponent(Args&&... args) {
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  T& ref = *c;
+  Attach(std::move(c), ComponentTypeNameOf(typeid(T)), HookMaskOf<T>());
+  return ref;
+}
+
+template <class T>
+T* SceneObject::GetComponent() const {
+  for (const auto& c : components_) {
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+void SceneObject::GetComponents(std::vector<T*>& out) const {
+  for (const auto& c : components_) {
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+  for (const Transform* t = &transform_; t; t = t->parent()) {
+    if (auto* c = t->object().GetComponent<T>()) return c;
+  }
+  return nullptr;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  if (auto* c = GetComponent<T>()) return c;
+  for (int i = 0; i < transform_.childCount(); ++i) {
+    if (auto* c = transform_.GetChild(i)->object().GetComponentInChildren<T>(includeInactive)) {
+      return c;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace platform
