@@ -74,6 +74,7 @@ class Component : public Object {
  private:
   friend class SceneObject;
   friend class Scene;
+  friend class RoutineScheduler;
   SceneObject* object_ = nullptr;
   std::string_view typeName_;
   uint8_t hookMask_ = 0;
@@ -82,6 +83,7 @@ class Component : public Object {
   bool firstFrameDone_ = false;
   bool destroyed_ = false;
   uint64_t creationOrder_ = 0;
+  int routineCount_ = 0;  // running routines owned here, so switching off skips the scan
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // delayed calls. Owned by the Engine; game code goes through Component::StartRoutine.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ struct RoutineTask {
   double waitUntil = 0;         // for the timed waits
   const std::function<bool()>* pred = nullptr;  // lives in the waiting coroutine's frame
   uint32_t generation = 0;
+  bool active = false;
   bool running = false;
   bool stopRequested = false;
 };
@@ -43,7 +45,7 @@ class RoutineScheduler {
   void StopAllOwnedBy(const Component& owner);
   void StopAll();
   bool IsRunning(RoutineHandle handle) const;
-  size_t runningCount() const { return order_.size(); }
+  size_t runningCount() const { return activeCount_; }
 
   /// Calls `call` in the routine phase of the first frame at least `delaySeconds` of game time
   /// from now (next frame for zero or less). Skipped when the owner is gone.
@@ -57,6 +59,8 @@ class RoutineScheduler {
 
   /// The task whose routine is running now (for the waits in routine.h).
   static RoutineTask* Current();
+  /// Records what the running task waits for (called by the waits in routine.h).
+  static void SetWait(RoutineTask& task, WaitKind kind, float seconds);
   const Clock& clock() const { return clock_; }
 
  private:
@@ -69,16 +73,19 @@ class RoutineScheduler {
   };
 
   void Drive(uint32_t slot);
-  void Destroy(RoutineTask& task);
+  void Finish(uint32_t slot);
   void Compact();
-  bool Due(const RoutineTask& task) const;
+  bool DueInFramePhase(const RoutineTask& task) const;
+  bool DueInEndPhase(const RoutineTask& task) const;
+  RoutineTask* Find(RoutineHandle handle);
 
   Clock& clock_;
-  std::vector<RoutineTask> tasks_;
+  std::deque<RoutineTask> tasks_;  // stable addresses: routines start routines
   std::vector<uint32_t> free_;
-  std::vector<uint32_t> order_;  // running tasks in start order
+  std::vector<RoutineHandle> order_;  // running tasks in start order (stale entries skipped)
   std::vector<DelayedCall> delayed_;
   std::vector<DelayedCall> delayedDue_;
+  size_t activeCount_ = 0;
   bool inEndPhase_ = false;
   bool needsCompact_ = false;
 };

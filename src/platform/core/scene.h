@@ -68,8 +68,11 @@ class Scene {
   friend class SceneObject;
   friend class Transform;
   void OnComponentAttached(Component& c);
-  void OnActivated(SceneObject& o);    // switched on: pending OnCreate
-  void OnDeactivated(SceneObject& o);  // switched off: routines end
+  /// The object was switched on or off or moved in the tree: switching on runs pending OnCreate,
+  /// switching off ends the routines of every component below.
+  void OnHierarchyChanged(SceneObject& o, bool wasActive);
+  void CreatePending(SceneObject& o);
+  void StopRoutinesBelow(SceneObject& o);
   void KillObject(SceneObject& o);
   void KillComponent(Component& c);
   static void CallHook(Component& c, Hook hook);

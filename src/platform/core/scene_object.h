@@ -4,8 +4,10 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
+#include "platform/core/hooks.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 

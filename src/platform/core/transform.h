@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -76,6 +77,7 @@ class Transform : public Object {
 
  private:
   friend class SceneObject;
+  friend class Scene;
   void DetachFromParent();
 
   SceneObject& owner_;

@@ -1,0 +1,279 @@
+// Object storage, destruction and the hook lists. Memory of destroyed objects and components is
+// freed only in FlushDestroyed (frame phase 8), so the raw pointers in the hook lists stay valid
+// for the whole frame; liveness (Refs) ends at once.
+#include "platform/core/scene.h"
+
+#include <algorithm>
+#include <bit>
+#include <exception>
+
+#include "platform/core/engine.h"
+#include "platform/core/object_copier.h"
+#include "platform/services/log.h"
+
+namespace platform {
+namespace {
+
+const char* HookName(Hook hook) {
+  switch (hook) {
+    case kHookCreate: return "OnCreate";
+    case kHookFirstFrame: return "OnFirstFrame";
+    case kHookFrame: return "OnFrame";
+    case kHookPhysicsStep: return "OnPhysicsStep";
+    case kHookAfterAnimation: return "OnAfterAnimation";
+    case kHookDestroy: return "OnDestroy";
+    case kHookDrawDebug: return "OnDrawDebug";
+  }
+  return "hook";
+}
+
+int HookIndex(Hook hook) { return std::countr_zero(static_cast<unsigned>(hook)); }
+
+}  // namespace
+
+Scene::Scene(Engine& engine) : engine_(engine) {}
+
+Scene::~Scene() {
+  // Tear down without running game hooks: the engine is going away.
+  for (auto& o : objects_) {
+    for (auto& c : o->components_) c->destroyed_ = true;
+  }
+  objects_.clear();
+}
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name))));
+  SceneObject& o = *objects_.back();
+  if (parent) o.transform().SetParent(parent, false);
+  return o;
+}
+
+SceneObject& Scene::Instantiate(const SceneObject& original, Transform* parent) {
+  BeginBatch();
+  SceneObject* copy = nullptr;
+  try {
+    copy = &ObjectCopier::Copy(*this, original, parent);
+  } catch (...) {
+    EndBatch();
+    throw;
+  }
+  EndBatch();
+  if (!inBatch()) RunCreate(*copy);
+  return *copy;
+}
+
+SceneObject& Scene::Instantiate(const SceneObject& original, glm::vec3 position,
+                                glm::quat rotation, Transform* parent) {
+  BeginBatch();
+  SceneObject* copy = nullptr;
+  try {
+    copy = &ObjectCopier::Copy(*this, original, parent);
+  } catch (...) {
+    EndBatch();
+    throw;
+  }
+  copy->transform().SetPosition(position);
+  copy->transform().SetRotation(rotation);
+  EndBatch();
+  if (!inBatch()) RunCreate(*copy);
+  return *copy;
+}
+
+void Scene::Destroy(SceneObject& object) {
+  if (object.destroyed_) return;
+  if (std::find(destroyQueue_.begin(), destroyQueue_.end(), &object) == destroyQueue_.end()) {
+    destroyQueue_.push_back(&object);
+  }
+}
+
+void Scene::Destroy(Component& component) {
+  if (component.destroyed_) return;
+  if (std::find(destroyComponentQueue_.begin(), destroyComponentQueue_.end(), &component) ==
+      destroyComponentQueue_.end()) {
+    destroyComponentQueue_.push_back(&component);
+  }
+}
+
+void Scene::DestroyImmediate(SceneObject& object) {
+  if (object.destroyed_) return;
+  object.destroyed_ = true;
+  // Children first, so a parent's OnDestroy still finds nothing half gone above it.
+  std::vector<Transform*> children;
+  for (int i = 0; i < object.transform().childCount(); ++i) {
+    children.push_back(object.transform().GetChild(i));
+  }
+  for (Transform* child : children) DestroyImmediate(child->object());
+  for (auto& c : object.components_) KillComponent(*c);
+  object.transform().DetachFromParent();
+  KillObject(object);
+}
+
+void Scene::DestroyImmediate(Component& component) {
+  KillComponent(component);
+}
+
+void Scene::KillComponent(Component& c) {
+  if (c.destroyed_) return;
+  c.destroyed_ = true;
+  if (c.routineCount_ > 0) engine_.routines().StopAllOwnedBy(c);
+  if (c.created_ && (c.hookMask_ & kHookDestroy)) CallHook(c, kHookDestroy);
+  c.Kill();
+  dirty_ = true;
+}
+
+void Scene::KillObject(SceneObject& o) {
+  o.Kill();
+  dirty_ = true;
+}
+
+SceneObject* Scene::Find(std::string_view name) const {
+  for (const auto& o : objects_) {
+    if (o->alive() && !o->transform().parent() && o->name() == name) return o.get();
+  }
+  return nullptr;
+}
+
+void Scene::GetRootObjects(std::vector<SceneObject*>& out) const {
+  for (const auto& o : objects_) {
+    if (o->alive() && !o->transform().parent()) out.push_back(o.get());
+  }
+}
+
+void Scene::OnComponentAttached(Component& c) {
+  c.creationOrder_ = nextCreationOrder_++;
+  for (Hook h : {kHookFrame, kHookPhysicsStep, kHookAfterAnimation, kHookDrawDebug}) {
+    if (c.hookMask_ & h) hookLists_[HookIndex(h)].push_back(&c);
+  }
+  if (c.hookMask_ & kHookFirstFrame) pendingFirstFrame_.push_back(&c);
+  if (!inBatch() && c.object_->activeInHierarchy()) {
+    c.created_ = true;
+    if (c.hookMask_ & kHookCreate) CallHook(c, kHookCreate);
+  }
+}
+
+void Scene::RunCreate(SceneObject& root) {
+  if (!root.alive() || !root.activeInHierarchy()) return;
+  CreatePending(root);
+}
+
+void Scene::CreatePending(SceneObject& o) {
+  if (!o.alive() || !o.active_) return;
+  // Index loops: an OnCreate may add components or children.
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (c.created_ || c.destroyed_) continue;
+    c.created_ = true;
+    if (c.hookMask_ & kHookCreate) CallHook(c, kHookCreate);
+  }
+  for (int i = 0; i < o.transform().childCount(); ++i) {
+    CreatePending(o.transform().GetChild(i)->object());
+  }
+}
+
+void Scene::StopRoutinesBelow(SceneObject& o) {
+  for (auto& c : o.components_) {
+    if (c->routineCount_ > 0) engine_.routines().StopAllOwnedBy(*c);
+  }
+  for (int i = 0; i < o.transform().childCount(); ++i) {
+    StopRoutinesBelow(o.transform().GetChild(i)->object());
+  }
+}
+
+void Scene::OnHierarchyChanged(SceneObject& o, bool wasActive) {
+  const bool isActive = o.activeInHierarchy();
+  if (wasActive && !isActive) StopRoutinesBelow(o);
+  if (!wasActive && isActive && !inBatch()) CreatePending(o);
+}
+
+void Scene::CallHook(Component& c, Hook hook) {
+  try {
+    switch (hook) {
+      case kHookCreate: c.OnCreate(); break;
+      case kHookFirstFrame: c.OnFirstFrame(); break;
+      case kHookFrame: c.OnFrame(); break;
+      case kHookPhysicsStep: c.OnPhysicsStep(); break;
+      case kHookAfterAnimation: c.OnAfterAnimation(); break;
+      case kHookDestroy: c.OnDestroy(); break;
+      case kHookDrawDebug: c.OnDrawDebug(); break;
+    }
+  } catch (const std::exception& e) {
+    Log::Error(std::string(HookName(hook)) + " of " + std::string(c.typeName()) + " on '" +
+               c.name() + "' threw: " + e.what());
+  } catch (...) {
+    Log::Error(std::string(HookName(hook)) + " of " + std::string(c.typeName()) + " on '" +
+               c.name() + "' threw an unknown exception");
+  }
+}
+
+void Scene::RunFirstFrames() {
+  if (pendingFirstFrame_.empty()) return;
+  std::vector<Component*> due;
+  auto keep = pendingFirstFrame_.begin();
+  for (Component* c : pendingFirstFrame_) {
+    if (c->destroyed_) continue;
+    if (c->created_ && c->isActiveAndEnabled()) {
+      due.push_back(c);
+    } else {
+      *keep++ = c;
+    }
+  }
+  pendingFirstFrame_.erase(keep, pendingFirstFrame_.end());
+  for (Component* c : due) {
+    if (c->destroyed_ || c->firstFrameDone_) continue;
+    c->firstFrameDone_ = true;
+    CallHook(*c, kHookFirstFrame);
+  }
+}
+
+void Scene::RunHook(Hook hook) {
+  auto& list = hookLists_[HookIndex(hook)];
+  const size_t n = list.size();  // components added during the pass wait for the next one
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (c->destroyed_ || !c->enabled_ || !c->created_) continue;
+    if ((c->hookMask_ & kHookFirstFrame) && !c->firstFrameDone_) continue;
+    if (!c->object_->activeInHierarchy()) continue;
+    CallHook(*c, hook);
+  }
+}
+
+void Scene::FlushDestroyed() {
+  // Destruction requested during this flush (from an OnDestroy) is handled in the same flush.
+  while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
+    auto objects = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    auto components = std::move(destroyComponentQueue_);
+    destroyComponentQueue_.clear();
+    for (Component* c : components) KillComponent(*c);
+    for (SceneObject* o : objects) DestroyImmediate(*o);
+  }
+  if (!dirty_) return;
+  dirty_ = false;
+  for (auto& list : hookLists_) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](Component* c) { return c->destroyed_; }),
+               list.end());
+  }
+  pendingFirstFrame_.erase(std::remove_if(pendingFirstFrame_.begin(), pendingFirstFrame_.end(),
+                                          [](Component* c) { return c->destroyed_; }),
+                           pendingFirstFrame_.end());
+  for (auto& o : objects_) {
+    if (!o->destroyed_) o->RemoveDestroyedComponents();
+  }
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; }),
+                 objects_.end());
+}
+
+void Scene::UnloadLevel() {
+  std::vector<SceneObject*> roots;
+  GetRootObjects(roots);
+  for (SceneObject* o : roots) {
+    if (!o->keepAcrossLoads_) DestroyImmediate(*o);
+  }
+  destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
+                                     [](SceneObject* o) { return o->destroyed_; }),
+                      destroyQueue_.end());
+  FlushDestroyed();
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#include "platform/core/scene_object.h"
+
+#include <algorithm>
+
+#include "platform/core/component.h"
+#include "platform/core/scene.h"
+#include "platform/core/type_registry.h"
+#include "platform/services/log.h"
+
+namespace platform {
+
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : scene_(scene), name_(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetLayer(int layer) {
+  if (layer < 0 || layer > 31) {
+    Log::Error("SceneObject::SetLayer: layer " + std::to_string(layer) + " of '" + name_ +
+               "' is outside 0-31");
+    return;
+  }
+  layer_ = layer;
+}
+
+bool SceneObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent()) {
+    if (!t->object().active_) return false;
+  }
+  return true;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (active == active_) return;
+  const bool wasActive = activeInHierarchy();
+  active_ = active;
+  scene_.OnHierarchyChanged(*this, wasActive);
+}
+
+Component* SceneObject::AddComponentByName(std::string_view typeName) {
+  const ComponentType* type = TypeRegistry::Get().Find(typeName);
+  if (!type) return nullptr;
+  return &Attach(type->make(), type->name, type->hookMask);
+}
+
+Component& SceneObject::Attach(std::unique_ptr<Component> c, std::string_view typeName,
+                               uint8_t hookMask) {
+  c->object_ = this;
+  c->typeName_ = typeName;
+  c->hookMask_ = hookMask;
+  Component& ref = *c;
+  components_.push_back(std::move(c));
+  scene_.OnComponentAttached(ref);
+  return ref;
+}
+
+void SceneObject::RemoveDestroyedComponents() {
+  components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                   [](const std::unique_ptr<Component>& c) { return c->destroyed_; }),
+                    components_.end());
+}
+
+std::string_view ComponentTypeNameOf(const std::type_info& type) {
+  if (const ComponentType* t = TypeRegistry::Get().Find(std::type_index(type))) return t->name;
+  return type.name();
+}
+
+}  // namespace platform
