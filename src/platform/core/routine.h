@@ -5,7 +5,9 @@
 //   }
 //   handle_ = StartRoutine(Blink(renderer));
 //
-// A function returning Routine does nothing until started. StartRoutine runs the first step at
+// A function returning Routine does nothing until started. A lambda's captures live in the
+// lambda object, not in the routine: start a capturing lambda only while the lambda outlives
+// the routine (a named local or member), never as a temporary `[&]() -> Routine {...}()`. StartRoutine runs the first step at
 // once, inside the call. Waits and the frame phase in which each resumes (see engine.h):
 //   NextFrame()        next frame, routine phase
 //   Seconds(s)         routine phase of the first frame at least s scaled seconds later

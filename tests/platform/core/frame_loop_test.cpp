@@ -1,1 +1,171 @@
+// The frame order, hook opt-in, first-frame rules, the clock and exceptions from hooks.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/services/log.h"
+#include "support/engine_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string> gTrace;
+
+class Tracer : public Component {
+ public:
+  std::string tag = "t";
+  void OnCreate() override { gTrace.push_back(tag + ".create"); }
+  void OnFirstFrame() override { gTrace.push_back(tag + ".first"); }
+  void OnPhysicsStep() override { gTrace.push_back(tag + ".step"); }
+  void OnFrame() override {
+    gTrace.push_back(tag + ".frame");
+    if (startRoutines) {
+      startRoutines = false;
+      StartRoutine(Waits());
+    }
+  }
+  void OnAfterAnimation() override { gTrace.push_back(tag + ".after"); }
+  void OnDestroy() override { gTrace.push_back(tag + ".destroy"); }
+  void OnDrawDebug() override { gTrace.push_back(tag + ".debug"); }
+  bool startRoutines = false;
+
+ private:
+  Routine Waits() {
+    co_await NextFrame();
+    gTrace.push_back(tag + ".routine");
+    co_await EndOfFrame();
+    gTrace.push_back(tag + ".endOfFrame");
+  }
+};
+
+// Counts how often the loop reaches it: it overrides only OnFrame.
+class FrameOnly : public Component {
+ public:
+  int frames = 0;
+  void OnFrame() override { ++frames; }
+};
+
+class Thrower : public Component {
+ public:
+  void OnFrame() override { throw std::runtime_error("boom"); }
+};
+
+class PhysicsRecorder : public EngineSystem {
+ public:
+  void SampleInput() override { gTrace.push_back("input"); }
+  void StepPhysics(float) override { gTrace.push_back("world.step"); }
+  void Animate() override { gTrace.push_back("animate"); }
+  void Render() override { gTrace.push_back("render"); }
+};
+
+class FrameLoopTest : public testing_support::EngineFixture {
+ protected:
+  FrameLoopTest() { gTrace.clear(); }
+};
+
+TEST_F(FrameLoopTest, OneFrameRunsThePhasesInOrder) {
+  engine->AddSystem(std::make_unique<PhysicsRecorder>());
+  engine->SetDebugShapes(true);
+  SceneObject& o = scene().CreateObject("O");
+  Tracer& t = o.AddComponent<Tracer>();
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"t.create"}));  // at once on an active object
+
+  t.startRoutines = true;
+  gTrace.clear();
+  engine->Frame(0.021f);  // enough scaled time for exactly one physics step
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"input", "t.first", "t.step", "world.step",
+                                               "t.frame", "animate", "t.after", "t.debug",
+                                               "render"}));
+  gTrace.clear();
+  engine->Frame(0.03f);  // one more physics step
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"input", "t.step", "world.step", "t.frame",
+                                               "t.routine", "animate", "t.after", "t.debug",
+                                               "render", "t.endOfFrame"}));
+  gTrace.clear();
+  scene().Destroy(o);
+  engine->Frame(0.001f);
+  EXPECT_EQ(gTrace.back(), "t.destroy");  // deferred to the end of the frame
+}
+
+TEST_F(FrameLoopTest, EveryCreateOfABatchRunsBeforeAnyFirstFrame) {
+  scene().BeginBatch();
+  SceneObject& a = scene().CreateObject("A");
+  a.AddComponent<Tracer>().tag = "a";
+  SceneObject& b = scene().CreateObject("B", &a.transform());
+  b.AddComponent<Tracer>().tag = "b";
+  EXPECT_TRUE(gTrace.empty());
+  scene().EndBatch();
+  scene().RunCreate(a);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"a.create", "b.create"}));
+  gTrace.clear();
+  engine->Frame(0.02f);
+  ASSERT_GE(gTrace.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(gTrace.begin(), gTrace.begin() + 4),
+            (std::vector<std::string>{"a.first", "b.first", "a.step", "b.step"}));
+}
+
+TEST_F(FrameLoopTest, InactiveAndDisabledComponentsGetNoHooks) {
+  SceneObject& o = scene().CreateObject("O");
+  o.SetActive(false);
+  Tracer& t = o.AddComponent<Tracer>();
+  RunFrames(3);
+  EXPECT_TRUE(gTrace.empty()) << "no OnCreate until the object is switched on";
+  o.SetActive(true);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"t.create"}));
+  t.SetEnabled(false);
+  gTrace.clear();
+  RunFrames(3);
+  EXPECT_TRUE(gTrace.empty());
+  t.SetEnabled(true);
+  RunFrames(1);
+  EXPECT_EQ(gTrace.front(), "t.first");
+}
+
+TEST_F(FrameLoopTest, HooksAreOptIn) {
+  EXPECT_EQ(HookMaskOf<FrameOnly>(), kHookFrame);
+  EXPECT_EQ(HookMaskOf<Tracer>(), 0x7F);
+  FrameOnly& f = scene().CreateObject("F").AddComponent<FrameOnly>();
+  RunFrames(5);
+  EXPECT_EQ(f.frames, 5);
+}
+
+TEST_F(FrameLoopTest, AnExceptionFromAHookIsLoggedAndTheFrameGoesOn) {
+  scene().CreateObject("Bad").AddComponent<Thrower>();
+  FrameOnly& after = scene().CreateObject("Good").AddComponent<FrameOnly>();
+  RunFrames(2);
+  EXPECT_EQ(after.frames, 2);
+  EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, "OnFrame"));
+  EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, "'Bad'"));
+  EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, "boom"));
+}
+
+TEST_F(FrameLoopTest, PhysicsStepsFollowScaledTime) {
+  Tracer& t = scene().CreateObject("O").AddComponent<Tracer>();
+  (void)t;
+  auto steps = [&](int frames) {
+    gTrace.clear();
+    RunFrames(frames);
+    return std::count(gTrace.begin(), gTrace.end(), "t.step");
+  };
+  EXPECT_EQ(steps(60), 50) << "50 steps a second at time scale 1";
+  engine->SetTimeScale(0.5f);
+  EXPECT_FLOAT_EQ(engine->clock().fixedDeltaTime(), 0.01f);
+  EXPECT_EQ(steps(60), 50) << "half the time, half the step: the same real rate";
+  engine->SetTimeScale(0.0f);
+  EXPECT_EQ(steps(60), 0) << "a paused game runs no physics step";
+  EXPECT_FLOAT_EQ(engine->clock().deltaTime(), 0.0f);
+  EXPECT_GT(engine->clock().unscaledDeltaTime(), 0.0f);
+}
+
+TEST_F(FrameLoopTest, AStallIsCappedToAThirdOfASecond) {
+  engine->Frame(5.0f);
+  EXPECT_FLOAT_EQ(engine->clock().deltaTime(), 1.0f / 3.0f);
+  EXPECT_FLOAT_EQ(engine->clock().unscaledDeltaTime(), 5.0f);
+  EXPECT_NEAR(engine->clock().time(), 1.0 / 3.0, 1e-6);
+  EXPECT_NEAR(engine->clock().realtimeSinceStartup(), 5.0, 1e-6);
+}
+
+}  // namespace

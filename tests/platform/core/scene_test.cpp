@@ -1,1 +1,109 @@
+// Scene objects: lookups, destruction and Ref liveness, keeping across loads.
 #include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/ref.h"
+#include "support/engine_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+class IDamagableLike {
+ public:
+  virtual ~IDamagableLike() = default;
+  virtual float hp() const = 0;
+};
+
+class Target : public Component, public IDamagableLike {
+ public:
+  float hp() const override { return 3; }
+};
+
+class Marker : public Component {
+ public:
+  int destroyed = 0;
+  void OnDestroy() override { ++destroyed; }
+};
+
+class SceneTest : public testing_support::EngineFixture {};
+
+TEST_F(SceneTest, LookupsFindComponentsInterfacesParentsAndChildren) {
+  SceneObject& root = scene().CreateObject("Root");
+  SceneObject& child = scene().CreateObject("Child", &root.transform());
+  Target& t = child.AddComponent<Target>();
+  Marker& m = root.AddComponent<Marker>();
+
+  EXPECT_EQ(child.GetComponent<Target>(), &t);
+  EXPECT_EQ(child.GetComponent<IDamagableLike>(), &t);
+  EXPECT_EQ(child.GetComponentInParent<Marker>(), &m);
+  EXPECT_EQ(root.GetComponentInChildren<IDamagableLike>(), &t);
+  EXPECT_EQ(scene().FindObjectOfType<Target>(), &t);
+
+  child.SetActive(false);
+  EXPECT_EQ(scene().FindObjectOfType<Target>(), nullptr);
+  EXPECT_EQ(scene().FindObjectOfType<Target>(true), &t);
+  EXPECT_EQ(root.GetComponentInChildren<Target>(), nullptr);
+  EXPECT_EQ(root.GetComponentInChildren<Target>(true), &t);
+  EXPECT_EQ(scene().Find("Root"), &root);
+  EXPECT_EQ(scene().Find("Child"), nullptr) << "Find looks at roots";
+}
+
+TEST_F(SceneTest, RefsTestFalseOnceTheTargetIsDestroyed) {
+  SceneObject& o = scene().CreateObject("O");
+  SceneObject& child = scene().CreateObject("C", &o.transform());
+  Marker& m = child.AddComponent<Marker>();
+  Ref<SceneObject> ro(&o);
+  Ref<Marker> rm(&m);
+  Ref<Transform> rt(&child.transform());
+  Ref<IDamagableLike> none;
+  EXPECT_FALSE(none);
+
+  scene().Destroy(o);
+  EXPECT_TRUE(ro && rm && rt) << "deferred: still alive until the end of the frame";
+  RunFrames(1);
+  EXPECT_FALSE(ro);
+  EXPECT_FALSE(rm);
+  EXPECT_FALSE(rt);
+  EXPECT_EQ(rm.get(), nullptr);
+
+  // A slot reused by a new object does not revive old Refs.
+  SceneObject& fresh = scene().CreateObject("Fresh");
+  EXPECT_FALSE(ro);
+  EXPECT_TRUE(Ref<SceneObject>(&fresh));
+}
+
+TEST_F(SceneTest, DestroyImmediateRunsOnDestroyOnceAndEndsRefsAtOnce) {
+  SceneObject& o = scene().CreateObject("O");
+  Marker& m = o.AddComponent<Marker>();
+  Ref<Marker> r(&m);
+  scene().DestroyImmediate(o);
+  EXPECT_FALSE(r);
+  EXPECT_EQ(m.destroyed, 1);  // memory kept until the end of the frame
+  scene().Destroy(o);
+  RunFrames(1);
+  EXPECT_EQ(scene().objectCount(), 0u);
+}
+
+TEST_F(SceneTest, DestroyingAComponentLeavesTheObject) {
+  SceneObject& o = scene().CreateObject("O");
+  Marker& m = o.AddComponent<Marker>();
+  scene().Destroy(m);
+  RunFrames(1);
+  EXPECT_EQ(o.GetComponent<Marker>(), nullptr);
+  EXPECT_TRUE(o.alive());
+}
+
+TEST_F(SceneTest, UnloadingALevelKeepsMarkedObjects) {
+  SceneObject& kept = scene().CreateObject("Kept");
+  kept.KeepAcrossLoads();
+  SceneObject& keptChild = scene().CreateObject("KeptChild", &kept.transform());
+  SceneObject& gone = scene().CreateObject("Gone");
+  Ref<SceneObject> rk(&keptChild), rg(&gone);
+  scene().UnloadLevel();
+  EXPECT_TRUE(rk);
+  EXPECT_FALSE(rg);
+  EXPECT_EQ(scene().objectCount(), 2u);
+}
+
+}  // namespace

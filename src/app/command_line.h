@@ -1,0 +1,32 @@
+// The program's command line: what a run should do. Parsing never exits the process itself;
+// main() turns a parse failure into a message and exit code 2.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  long long frames = 600;  // headless runs stop after this many frames
+  uint64_t seed = 1;
+  std::string dataDir;     // empty: PUNCHLINE_DATA_DIR or the user's data directory
+  int scene = 0;           // build index of the first scene
+};
+
+class CommandLine {
+ public:
+  enum class Outcome { Run, Exit };
+  struct Result {
+    Outcome outcome = Outcome::Run;
+    int exitCode = 0;     // for Exit: 0 after --help, 2 after a bad argument
+    std::string message;  // help text or the error, for the caller to print
+    Options options;
+  };
+
+  static Result Parse(int argc, const char* const* argv);
+};
+
+}  // namespace app

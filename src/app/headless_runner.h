@@ -1,0 +1,30 @@
+// Runs the game with no window on a fixed 60 Hz clock for a number of frames and reports what
+// happened in one line.
+#pragma once
+
+#include <string>
+
+#include "app/command_line.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace app {
+
+class HeadlessRunner {
+ public:
+  static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+  struct Summary {
+    long long frames = 0;
+    double simulatedSeconds = 0;
+    uint64_t stateHash = 0;
+    std::string Line() const;
+  };
+
+  /// Runs `frames` frames of the engine's current scene.
+  static Summary Run(platform::Engine& engine, long long frames);
+};
+
+}  // namespace app

@@ -1,0 +1,46 @@
+// The command line: good values parse, bad ones give a message and exit code 2.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/command_line.h"
+
+namespace {
+
+app::CommandLine::Result Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "punchline");
+  return app::CommandLine::Parse(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLineTest, ReadsEveryOption) {
+  auto r = Parse({"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/x",
+                  "--scene", "3"});
+  ASSERT_EQ(r.outcome, app::CommandLine::Outcome::Run);
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.frames, 120);
+  EXPECT_EQ(r.options.seed, 42u);
+  EXPECT_EQ(r.options.dataDir, "/tmp/x");
+  EXPECT_EQ(r.options.scene, 3);
+}
+
+TEST(CommandLineTest, RejectsBadInputWithExitCode2) {
+  const std::vector<std::vector<const char*>> bad = {
+      {"--frames", "ten"}, {"--frames", "0"}, {"--frames", "-5"}, {"--seed", "x"},
+      {"--scene", "-1"},   {"--wings"},      {"--frames"},
+  };
+  for (const auto& args : bad) {
+    auto r = Parse(args);
+    EXPECT_EQ(r.outcome, app::CommandLine::Outcome::Exit) << args[0];
+    EXPECT_EQ(r.exitCode, 2) << args[0];
+    EXPECT_FALSE(r.message.empty()) << args[0];
+  }
+}
+
+TEST(CommandLineTest, HelpExitsWithZero) {
+  auto r = Parse({"--help"});
+  EXPECT_EQ(r.outcome, app::CommandLine::Outcome::Exit);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.message.find("--headless"), std::string::npos);
+}
+
+}  // namespace
