@@ -40,7 +40,8 @@ struct LogState {
         capture(std::make_shared<CaptureSink>()) {
     console->set_pattern("%^[%l]%$ %v");
     // Not registered with spdlog's global registry: nobody else should reach or replace it.
-    logger = std::make_shared<spdlog::logger>("punchline", spdlog::sinks_init_list{console, capture});
+    logger =
+        std::make_shared<spdlog::logger>("punchline", spdlog::sinks_init_list{console, capture});
     logger->set_level(spdlog::level::trace);
     logger->flush_on(spdlog::level::info);
   }

@@ -1,0 +1,161 @@
+// SqliteStore: the settings-store contract on a real file, values kept across reopening, and
+// files it must refuse (clearly, without touching them).
+#include "platform/sqlite/sqlite_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/null/settings_store_contract.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// This test's own directory; the process id keeps parallel test runs apart.
+fs::path TestDir() {
+  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  return fs::temp_directory_path() /
+         ("punchline_sqlite_" + std::to_string(getpid()) + "_" + test.substr(0, test.find('/')));
+}
+
+fs::path FreshDir() {
+  const fs::path dir = TestDir();
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Runs SQL on the file with SQLite directly, as another program (or an editing user) would.
+void RunSql(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+// Expects opening `file` to fail with a message that names the file and contains `cause`.
+void ExpectRefused(const fs::path& file, const std::string& cause) {
+  try {
+    SqliteStore store(file);
+    ADD_FAILURE() << "opened " << file;
+  } catch (const std::runtime_error& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+    EXPECT_NE(message.find(cause), std::string::npos) << message;
+  }
+}
+
+class SqliteStoreFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = FreshDir();
+    file = dir / SqliteStore::kFileName;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+  fs::path file;
+};
+
+TEST_F(SqliteStoreFile, ValuesAndKindsSurviveReopening) {
+  {
+    SqliteStore store(file);
+    store.SetInt("Stat_Rate", 12);
+    store.SetFloat("soundVolume", 0.3f);
+    store.SetString("Currency_Coins", "9007199254740993");
+    store.SetInt("gone", 1);
+    store.DeleteKey("gone");
+  }
+  SqliteStore store(file);
+  EXPECT_EQ(store.GetInt("Stat_Rate"), 12);
+  EXPECT_EQ(store.GetFloat("soundVolume"), 0.3f);
+  EXPECT_EQ(store.GetString("Currency_Coins"), "9007199254740993");
+  EXPECT_EQ(store.GetInt("soundVolume", -1), -1);  // kind kept too
+  EXPECT_FALSE(store.HasKey("gone"));
+
+  // The journal is the write-ahead log, which the kill guarantee relies on.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* mode = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
+  sqlite3_finalize(mode);
+  sqlite3_close(db);
+}
+
+TEST_F(SqliteStoreFile, EditedRowsThatBreakTheKindGiveTheDefault) {
+  { SqliteStore store(file); }
+  RunSql(file,
+         "INSERT INTO settings VALUES ('wide', 0, 1099511627776);"  // int kind beyond 32 bits
+         "INSERT INTO settings VALUES ('huge', 1, 1e300);"          // float kind beyond float
+         "INSERT INTO settings VALUES ('odd', 7, 'x');"             // unknown kind
+         "INSERT INTO settings VALUES ('mixed', 0, 'text');");      // int kind holding text
+  SqliteStore store(file);
+  EXPECT_EQ(store.GetInt("wide", -1), -1);
+  EXPECT_EQ(store.GetFloat("huge", -1.0f), -1.0f);
+  EXPECT_EQ(store.GetString("odd", "d"), "d");
+  EXPECT_EQ(store.GetInt("mixed", -1), -1);
+  EXPECT_TRUE(store.HasKey("odd"));
+}
+
+TEST_F(SqliteStoreFile, RefusesFilesItCannotUseAndLeavesThemAlone) {
+  std::ofstream(file, std::ios::binary) << std::string(4096, 'Z');
+  ExpectRefused(file, "not a usable database");
+  EXPECT_EQ(ReadBytes(file), std::string(4096, 'Z'));
+
+  ExpectRefused(dir, "cannot open");  // a directory
+  ExpectRefused(dir / "missing" / "settings.db", "cannot open");
+
+  const fs::path foreign = dir / "foreign.db";
+  RunSql(foreign,
+         "CREATE TABLE settings (name TEXT, data BLOB); INSERT INTO settings VALUES "
+         "('keep', x'01');");
+  const std::string before = ReadBytes(foreign);
+  ExpectRefused(foreign, "unexpected layout");
+  EXPECT_EQ(ReadBytes(foreign), before);
+}
+
+TEST_F(SqliteStoreFile, RefusesADamagedFile) {
+  {
+    SqliteStore store(file);
+    for (int i = 0; i < 2000; ++i) store.SetString("key" + std::to_string(i), std::string(40, 'v'));
+  }
+  std::string bytes = ReadBytes(file);
+  ASSERT_GT(bytes.size(), 3u * 4096u);
+  // Scribble over the second and third pages, leaving the header page whole.
+  for (size_t i = 4096; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(i * 31);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  ExpectRefused(file, "");
+  EXPECT_EQ(ReadBytes(file), bytes);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace store_contract {
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, SettingsStoreContract,
+                         ::testing::Values(StoreMaker{
+                             "SqliteStore",
+                             []() -> std::unique_ptr<platform::SettingsStore> {
+                               return std::make_unique<platform::SqliteStore>(
+                                   platform::FreshDir() / platform::SqliteStore::kFileName);
+                             },
+                             [] { std::filesystem::remove_all(platform::TestDir()); }}),
+                         MakerName);
+
+}  // namespace store_contract
