@@ -17,7 +17,7 @@ class SettingsStore {
   virtual int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const = 0;
   virtual float GetFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
   virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
-  /// Each write is durable when the call returns.
+  /// Each write is committed when the call returns: it survives the game being killed.
   virtual void SetInt(std::string_view key, int32_t value) = 0;
   virtual void SetFloat(std::string_view key, float value) = 0;
   virtual void SetString(std::string_view key, std::string_view value) = 0;
