@@ -1,11 +1,6 @@
 // SQLite backend of the settings store: one table of (key, kind, value), WAL journal, every
 // write committed on its own. Only prepared statements with bound values touch the file.
-//
-// Durability: WAL with synchronous=NORMAL. A commit has been written to the WAL file through the
-// OS when the write returns, so killing the process loses nothing and cannot damage the file;
-// only a power cut or OS crash may roll back the last few commits (never corrupting the file).
-// FULL would add an fsync to every write, which on phone storage stalls frames while coins are
-// credited one icon at a time. Where WAL is unavailable we fall back to FULL.
+// Opened by the app at start-up; tests open it on temporary files.
 #include "platform/sqlite/sqlite_store.h"
 
 #include <fmt/format.h>
@@ -105,6 +100,10 @@ void SqliteStore::Configure() {
   }
   if (hasTable) sqlite3_finalize(Prepare("SELECT key, kind, value FROM settings"));
 
+  // WAL with synchronous=NORMAL: a commit has reached the WAL file through the OS when the write
+  // returns, so killing the process loses nothing and cannot damage the file; only a power cut
+  // may roll back the last few commits (still without damage). FULL would add an fsync to every
+  // write, which on phone storage stalls frames while coins are credited one icon at a time.
   if (!QueryText("PRAGMA journal_mode=WAL", answer)) Fail("cannot be set up");
   const char* sync = "PRAGMA synchronous=NORMAL";
   if (answer != "wal") {

@@ -1,4 +1,5 @@
-// DataDir: which source wins, and that the directory is made or refused with a clear message.
+// DataDir: which source wins, and that the directory is made, or refused with a message naming
+// it when something else is in the way.
 #include "platform/services/data_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // Log capture: lines keep their level and exact text, with the console silenced or not.
+// Tests of every Part check their warnings and errors through this capture.
 #include "platform/services/log.h"
 
 #include <gtest/gtest.h>
