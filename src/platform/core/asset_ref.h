@@ -27,6 +27,8 @@ class DataAsset {
  public:
   virtual ~DataAsset() = default;
   virtual void Describe(Fields& fields) = 0;
+  /// Runs once after the fields are read from `file`; throw LoadError to refuse the table.
+  virtual void OnLoaded(const std::string& file) { (void)file; }
   const std::string& assetName() const { return assetName_; }
 
  private:
