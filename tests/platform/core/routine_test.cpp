@@ -207,29 +207,30 @@ TEST_F(RoutineTest, RoutinesEndWithTheirOwner) {
   struct Case {
     const char* name;
     std::function<void(SceneObject&)> end;
+    int ticks;  // a deferred destroy leaves the object alive for the rest of the frame
   };
   std::vector<Case> cases = {
-      {"switched off", [](SceneObject& o) { o.SetActive(false); }},
+      {"switched off", [](SceneObject& o) { o.SetActive(false); }, 1},
       {"parent switched off",
-       [](SceneObject& o) { o.transform().parent()->object().SetActive(false); }},
-      {"destroyed", [this](SceneObject& o) { scene().Destroy(o); }},
-      {"destroyed at once", [this](SceneObject& o) { scene().DestroyImmediate(o); }},
+       [](SceneObject& o) { o.transform().parent()->object().SetActive(false); }, 1},
+      {"destroyed at the end of the frame", [this](SceneObject& o) { scene().Destroy(o); }, 2},
+      {"destroyed at once", [this](SceneObject& o) { scene().DestroyImmediate(o); }, 1},
   };
   for (auto& c : cases) {
     SceneObject& parent = scene().CreateObject("Parent");
     SceneObject& o = scene().CreateObject("Child", &parent.transform());
     Owner& own = o.AddComponent<Owner>();
     int ticks = 0;
-    auto body9 = [&]() -> Routine {
+    auto ticker = [&]() -> Routine {
       for (;;) {
         ++ticks;
         co_await NextFrame();
       }
     };
-    own.StartRoutine(body9());
+    own.StartRoutine(ticker());
     c.end(o);
     RunFrames(3);
-    EXPECT_EQ(ticks, 1) << c.name;
+    EXPECT_EQ(ticks, c.ticks) << c.name;
     EXPECT_EQ(engine->routines().runningCount(), 0u) << c.name;
     scene().Destroy(parent);
     RunFrames(1);
@@ -264,17 +265,18 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefused) {
 }
 
 TEST_F(RoutineTest, RoutinesStartedFromRoutinesAndDelayedCalls) {
-  auto body12 = [&]() -> Routine {
+  auto inner = [&]() -> Routine {
+    Mark("b");
+    co_await NextFrame();
+    Mark("b2");
+  };
+  auto outer = [&]() -> Routine {
     Mark("a");
-    owner.StartRoutine([&]() -> Routine {
-      Mark("b");
-      co_await NextFrame();
-      Mark("b2");
-    }());
+    owner.StartRoutine(inner());
     co_await NextFrame();
     Mark("a2");
   };
-  owner.StartRoutine(body12());
+  owner.StartRoutine(outer());
   engine->routines().Delay(owner, 0.1f, [&] { Mark("delayed"); });
   RunFrames(7);
   EXPECT_EQ(log, (std::vector<std::string>{"a@0", "b@0", "a2@1", "b2@1", "delayed@6"}));
