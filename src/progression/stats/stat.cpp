@@ -20,17 +20,18 @@ Stat::Stat(std::string name_, std::string description_, platform::SpriteRef icon
       name(std::move(name_)),
       description(std::move(description_)),
       icon(std::move(icon_)) {
-  if (maxLevel < 1) throw std::invalid_argument("Stat \"" + name + "\": maxLevel must be at least 1");
+  if (maxLevel < 1)
+    throw std::invalid_argument("Stat \"" + name + "\": maxLevel must be at least 1");
   effectMagnitude = EffectAt(level);
 }
 
 float Stat::EffectAt(int atLevel) const {
   // A row without a usable maxLevel never reaches here from the table; treat every level as
   // past the maximum rather than divide by zero.
-  const float t = maxLevel < 1 ? 1.0f
-                               : std::clamp(static_cast<float>(atLevel) /
-                                                static_cast<float>(maxLevel),
-                                            0.0f, 1.0f);
+  const float t =
+      maxLevel < 1
+          ? 1.0f
+          : std::clamp(static_cast<float>(atLevel) / static_cast<float>(maxLevel), 0.0f, 1.0f);
   return baseValue + (ceilValue - baseValue) * t;
 }
 

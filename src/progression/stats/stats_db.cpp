@@ -19,9 +19,9 @@ const Stat* StatsDB::GetStat(StatTypes statType) const {
 void StatsDB::Validate(const std::string& file, const std::string& pointer) const {
   for (size_t i = 0; i < stats.size(); ++i) {
     if (stats[i].MaxLevel() < 1) {
-      throw platform::LoadError(file, pointer + "/" + std::to_string(i) + "/maxLevel",
-                                "a maxLevel of at least 1 (got " +
-                                    std::to_string(stats[i].MaxLevel()) + ")");
+      throw platform::LoadError(
+          file, pointer + "/" + std::to_string(i) + "/maxLevel",
+          "a maxLevel of at least 1 (got " + std::to_string(stats[i].MaxLevel()) + ")");
     }
   }
 }

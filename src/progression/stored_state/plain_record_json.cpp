@@ -59,14 +59,16 @@ class Writer final : public Fields {
   void Event(std::string_view n, platform::AuthoredEvent&) override { NotPlain(n); }
 
  private:
-  template <class V> void Put(std::string_view name, V&& value) {
+  template <class V>
+  void Put(std::string_view name, V&& value) {
     if (node_->is_array()) {
       node_->push_back(std::forward<V>(value));
     } else {
       (*node_)[std::string(name)] = std::forward<V>(value);
     }
   }
-  template <class F> void Nested(OrderedJson& node, F&& body) {
+  template <class F>
+  void Nested(OrderedJson& node, F&& body) {
     OrderedJson* outer = node_;
     node_ = &node;
     body();
@@ -128,8 +130,8 @@ class Reader final : public Fields {
         return;
       }
     } else if (j->is_number_integer()) {
-      const int64_t raw = WholeNumber(n, *j, std::numeric_limits<int>::min(),
-                                      std::numeric_limits<int>::max());
+      const int64_t raw =
+          WholeNumber(n, *j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
       if (info.FindByValue(static_cast<int>(raw))) {
         v = static_cast<int>(raw);
         return;
@@ -191,7 +193,8 @@ class Reader final : public Fields {
     if (s < lo || s > hi) Fail(n, "a whole number in range");
     return s;
   }
-  template <class F> void Nested(const Json& node, std::string_view name, F&& body) {
+  template <class F>
+  void Nested(const Json& node, std::string_view name, F&& body) {
     const Json* outerNode = node_;
     const size_t outerIndex = index_;
     const size_t outerPath = path_.size();

@@ -21,10 +21,13 @@ class PlainRecordJson {
   /// may then be half-read, so read into a fresh record.
   static bool Read(std::string_view text, const Describer& describe, std::string& error);
 
-  template <class T> static std::string Write(T& record) {
+  template <class T>
+  static std::string Write(T& record) {
     return Write([&](platform::Fields& f) { record.Describe(f); });
   }
-  template <class T> static bool Read(std::string_view text, T& record, std::string& error) {
-    return Read(text, [&](platform::Fields& f) { record.Describe(f); }, error);
+  template <class T>
+  static bool Read(std::string_view text, T& record, std::string& error) {
+    return Read(
+        text, [&](platform::Fields& f) { record.Describe(f); }, error);
   }
 };

@@ -37,7 +37,9 @@ std::optional<std::string> IncrementalKey(int32_t id) {
 void SaveLoadManager::SetStat(std::string_view name, int32_t level) {
   Store().SetInt(Key("Stat_", name), level);
 }
-int32_t SaveLoadManager::GetStat(std::string_view name) { return Store().GetInt(Key("Stat_", name), 0); }
+int32_t SaveLoadManager::GetStat(std::string_view name) {
+  return Store().GetInt(Key("Stat_", name), 0);
+}
 
 void SaveLoadManager::SetCurrency(std::string_view name, int64_t amount) {
   StoredText::SetInt64(Key("Currency_", name), amount);
@@ -46,7 +48,9 @@ int64_t SaveLoadManager::GetCurrency(std::string_view name) {
   return StoredText::GetInt64(Key("Currency_", name), "0");
 }
 
-void SaveLoadManager::SetLastPlayedLevel(int32_t index) { Store().SetInt("lastPlayedLevel", index); }
+void SaveLoadManager::SetLastPlayedLevel(int32_t index) {
+  Store().SetInt("lastPlayedLevel", index);
+}
 int32_t SaveLoadManager::GetLastPlayedLevel() { return Store().GetInt("lastPlayedLevel", 1); }
 
 void SaveLoadManager::IncreaseFakeLevel() { Store().SetInt("fakeLevel", OneMore(GetFakeLevel())); }
@@ -97,9 +101,12 @@ int64_t SaveLoadManager::GetTime(std::string_view key) {
 void SaveLoadManager::SetDay(int32_t day, std::string_view key) {
   Store().SetInt(Key("_dayCount", key), day);
 }
-int32_t SaveLoadManager::GetDay(std::string_view key) { return Store().GetInt(Key("_dayCount", key), -1); }
+int32_t SaveLoadManager::GetDay(std::string_view key) {
+  return Store().GetInt(Key("_dayCount", key), -1);
+}
 
-void SaveLoadManager::SetRaid(std::string_view key, int32_t count, int32_t rewCount, int32_t level) {
+void SaveLoadManager::SetRaid(std::string_view key, int32_t count, int32_t rewCount,
+                              int32_t level) {
   Store().SetInt(Key(key, "countRaid"), count);
   Store().SetInt(Key(key, "rewcountRaid"), rewCount);
   Store().SetInt(Key(key, "levelRaid"), level);
@@ -163,7 +170,9 @@ int32_t SaveLoadManager::GetLevel() { return Store().GetInt("_level", 0); }
 void SaveLoadManager::SetBuff(std::string_view name, int32_t level) {
   Store().SetInt(Key("Buff_", name), level);
 }
-int32_t SaveLoadManager::GetBuff(std::string_view name) { return Store().GetInt(Key("Buff_", name), 0); }
+int32_t SaveLoadManager::GetBuff(std::string_view name) {
+  return Store().GetInt(Key("Buff_", name), 0);
+}
 
 void SaveLoadManager::SetLastInterstitialTime(float time) {
   Store().SetFloat("lastInterstitialTime", time);
@@ -210,9 +219,9 @@ std::optional<SaveLoadManager::DateTime> SaveLoadManager::GetNextDay() {
       inRange ? year{y} / month{static_cast<unsigned>(m)} / day{static_cast<unsigned>(d)}
               : year_month_day{};
   if (!inRange || !ymd.ok()) {
-    StoredText::WarnUnreadable("next_day", std::to_string(y) + "-" + std::to_string(m) + "-" +
-                                               std::to_string(d),
-                               "a calendar date");
+    StoredText::WarnUnreadable(
+        "next_day", std::to_string(y) + "-" + std::to_string(m) + "-" + std::to_string(d),
+        "a calendar date");
     return std::nullopt;
   }
   return DateTime{sys_days{ymd}};

@@ -81,7 +81,8 @@ void StoredText::SetPoint(std::string_view key, glm::vec3 point) {
   platform::SettingsStore::Current().SetString(key, FormatPoint(point));
 }
 
-void StoredText::WarnUnreadable(std::string_view key, std::string_view text, std::string_view what) {
+void StoredText::WarnUnreadable(std::string_view key, std::string_view text,
+                                std::string_view what) {
   std::string shown(text.substr(0, kMaxEchoedChars));
   if (text.size() > kMaxEchoedChars) shown += "...";
   platform::Log::Warning("Stored value \"" + std::string(key) + "\" is not " + std::string(what) +

@@ -34,7 +34,8 @@ class StoredText {
   static void SetPoint(std::string_view key, glm::vec3 point);
 
   /// The value's name as data files spell it ("Rate"); the decimal value for an unnamed one.
-  template <class E> static std::string EnumName(E value);
+  template <class E>
+  static std::string EnumName(E value);
 
   /// Logs the warning every unreadable stored value gets.
   static void WarnUnreadable(std::string_view key, std::string_view text, std::string_view what);

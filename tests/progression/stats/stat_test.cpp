@@ -26,11 +26,10 @@ TEST_F(StatTest, EffectRisesLinearlyAndHoldsAtTheCeiling) {
     float effect;
   };
   const Case cases[] = {
-      {1, 3, 4, 0, 1.0f},   {1, 3, 4, 1, 1.5f},   {1, 3, 4, 2, 2.0f},
-      {1, 3, 4, 3, 2.5f},   {1, 3, 4, 4, 3.0f},   {1, 3, 4, 5, 3.0f},
-      {1, 3, 4, 1000, 3.0f},
-      {1, 3, 4, -2, 1.0f},  // a stored level below 0 holds at the base
-      {10, 2, 4, 1, 8.0f},  // a ceiling below the base falls with the level
+      {1, 3, 4, 0, 1.0f},        {1, 3, 4, 1, 1.5f},  {1, 3, 4, 2, 2.0f},
+      {1, 3, 4, 3, 2.5f},        {1, 3, 4, 4, 3.0f},  {1, 3, 4, 5, 3.0f},
+      {1, 3, 4, 1000, 3.0f},     {1, 3, 4, -2, 1.0f},  // a stored level below 0 holds at the base
+      {10, 2, 4, 1, 8.0f},        // a ceiling below the base falls with the level
       {0, 1, 3, 1, 1.0f / 3.0f},  // level / maxLevel in floating point, not integer division
       {5, 9, 1, 1, 9.0f},
   };
@@ -39,9 +38,8 @@ TEST_F(StatTest, EffectRisesLinearlyAndHoldsAtTheCeiling) {
     Stat s = MakeStat(c.base, c.ceil, c.maxLevel);
     s.Init();
     EXPECT_EQ(s.Level(), c.storedLevel);
-    EXPECT_FLOAT_EQ(s.GetEffect(), c.effect)
-        << "base " << c.base << " ceil " << c.ceil << " max " << c.maxLevel << " level "
-        << c.storedLevel;
+    EXPECT_FLOAT_EQ(s.GetEffect(), c.effect) << "base " << c.base << " ceil " << c.ceil << " max "
+                                             << c.maxLevel << " level " << c.storedLevel;
   }
 }
 

@@ -31,8 +31,8 @@ TEST_F(StatsDBTest, TheGamesTableHoldsEveryStatOnce) {
     EXPECT_FALSE(s.Description().empty()) << s.Name();
     EXPECT_FALSE(s.Icon().empty()) << s.Name();
   }
-  for (StatTypes t : {StatTypes::Rate, StatTypes::Year, StatTypes::Range, StatTypes::Power,
-                      StatTypes::Income}) {
+  for (StatTypes t :
+       {StatTypes::Rate, StatTypes::Year, StatTypes::Range, StatTypes::Power, StatTypes::Income}) {
     ASSERT_NE(db.GetStat(t), nullptr);
     EXPECT_EQ(db.GetStat(t)->StatType(), t);
   }
@@ -75,13 +75,12 @@ TEST_F(StatsDBFileTest, ARowWithMaxLevelBelowOneIsRefused) {
   };
   const Case cases[] = {
       {"zero", R"({"statType": "Year", "baseValue": 1, "ceilValue": 2, "maxLevel": 0})", "0"},
-      {"negative", R"({"statType": "Year", "baseValue": 1, "ceilValue": 2, "maxLevel": -3})",
-       "-3"},
+      {"negative", R"({"statType": "Year", "baseValue": 1, "ceilValue": 2, "maxLevel": -3})", "-3"},
       {"missing", R"({"statType": "Year", "baseValue": 1, "ceilValue": 2})", "0"},
   };
   for (const auto& c : cases) {
-    Write(c.name, std::string(R"({"stats": [{"statType": "Rate", "maxLevel": 5}, )") +
-                      c.secondRow + "]}");
+    Write(c.name,
+          std::string(R"({"stats": [{"statType": "Rate", "maxLevel": 5}, )") + c.secondRow + "]}");
     platform::DataAssets assets(dataDir());
     try {
       assets.Get<StatsDB>(c.name);

@@ -37,11 +37,12 @@ class StatsHandlerTest : public testing_support::EngineFixture {
 
   /// Loads a level holding one StatsHandler with these shop rows (JSON array text).
   StatsHandler& LoadHandler(const std::string& rows, bool active = true) {
-    const std::string text = std::string(R"({"objects": [{"id": "stats", "name": "Stats", "active": )") +
-                             (active ? "true" : "false") +
-                             R"(, "components": [{"type": "StatsHandler", "fields": {"statsDB": "test_stats",
+    const std::string text =
+        std::string(R"({"objects": [{"id": "stats", "name": "Stats", "active": )") +
+        (active ? "true" : "false") +
+        R"(, "components": [{"type": "StatsHandler", "fields": {"statsDB": "test_stats",
                                 "BuyCurrencyType": "Coins", "stats": )" +
-                             rows + "}}]}]}";
+        rows + "}}]}]}";
     auto roots = platform::SceneLoader(scene()).LoadSceneText(text, "stats_level.json");
     return *roots.at(0)->GetComponent<StatsHandler>();
   }
@@ -109,9 +110,9 @@ TEST_F(StatsHandlerTest, TemporaryEffects) {
   EXPECT_EQ(h.tempEffects.size(), 3u);
 
   // The fists keep the current fist index on top of what gates added.
-  h.SetTempEffect(StatTypes::Power, 4, false);   // a gate
+  h.SetTempEffect(StatTypes::Power, 4, false);      // a gate
   h.SetTempEffect(StatTypes::Power, -0.0f, false);  // fist 0 taken off
-  h.SetTempEffect(StatTypes::Power, 2, false);   // fist 2 put on
+  h.SetTempEffect(StatTypes::Power, 2, false);      // fist 2 put on
   EXPECT_EQ(h.GetTempEffect(StatTypes::Power), 6.0f);
   EXPECT_EQ(h.tempEffects.size(), 4u);
 }

@@ -69,8 +69,7 @@ TEST_F(SerializedListTest, LoadsWhatWasSaved) {
 }
 
 TEST_F(SerializedListTest, MissingMembersReadAsZeroAndExtraOnesAreIgnored) {
-  store.SetString("DeckCardLevels",
-                  R"({"list":[{"level":2,"extra":5,"id":7},{}],"version":3})");
+  store.SetString("DeckCardLevels", R"({"list":[{"level":2,"extra":5,"id":7},{}],"version":3})");
   SerializedList<SaveUnit> back;
   back.Load("DeckCardLevels");
   ASSERT_EQ(back.Count(), 2);
@@ -147,8 +146,9 @@ struct RowTable : platform::DataAsset {
 };
 
 TEST_F(SerializedListTest, ArrayRowsLoadFromAuthoredData) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("punchline_rows_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  const auto dir =
+      std::filesystem::temp_directory_path() /
+      ("punchline_rows_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "rows.json") << R"({"rows": [{"array": [2, 4, 6]}, {"array": [0]}]})";
   platform::DataAssets assets(dir);

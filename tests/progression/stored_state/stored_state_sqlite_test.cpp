@@ -1,11 +1,11 @@
 // One round trip through the SQLite store: a balance above 2^31 and a card list survive closing
 // and reopening the file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "platform/sqlite/sqlite_store.h"
 #include "progression/stored_state/save_load_manager.h"

@@ -19,9 +19,8 @@ using platform::Log;
 class StoredTextTest : public testing_support::EngineFixture {};
 
 TEST_F(StoredTextTest, PointsRoundTripExactly) {
-  const glm::vec3 points[] = {{1.5f, -2.0f, 0.1f},
-                              {0.0f, 1e-7f, 123456.789f},
-                              {-0.0f, 3.4028235e38f, -1.17549435e-38f}};
+  const glm::vec3 points[] = {
+      {1.5f, -2.0f, 0.1f}, {0.0f, 1e-7f, 123456.789f}, {-0.0f, 3.4028235e38f, -1.17549435e-38f}};
   for (const auto& p : points) {
     StoredText::SetPoint("highScore", p);
     const auto back = StoredText::GetPoint("highScore");
