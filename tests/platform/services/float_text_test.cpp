@@ -3,6 +3,7 @@
 #include "platform/services/float_text.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <bit>
 #include <clocale>
@@ -102,8 +103,9 @@ TEST(FloatTextTest, IgnoresTheProcessLocale) {
   const std::string savedC = std::setlocale(LC_ALL, nullptr);
   const std::locale savedCpp =
       std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
-  const bool haveCommaC =
-      SetCommaLocale(std::filesystem::temp_directory_path() / "punchline_float_text_locale");
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("punchline_locale_" + std::to_string(getpid()));
+  const bool haveCommaC = SetCommaLocale(scratch);
 
   EXPECT_EQ(FloatText::Format(0.5f), "0.5");
   EXPECT_EQ(FloatText::Format(1234.5), "1234.5");
@@ -112,6 +114,7 @@ TEST(FloatTextTest, IgnoresTheProcessLocale) {
 
   std::locale::global(savedCpp);
   std::setlocale(LC_ALL, savedC.c_str());
+  std::filesystem::remove_all(scratch);
   if (!haveCommaC) GTEST_SKIP() << "no comma-decimal C locale here; checked the C++ locale only";
 }
 
