@@ -1,5 +1,8 @@
 // Data assets: the authored tables under assets/data/ (stat table, card catalogue, sound table,
 // message styles), each loaded once by name and kept for the rest of the game.
+// A file assets/data/<name>.json is a JSON object of the asset type's fields, as its Describe
+// names them (the type comes from the field or Get<T> that asks for it). A data asset may name
+// other data assets by name, but no scene objects.
 #pragma once
 
 #include <filesystem>
@@ -7,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/asset_ref.h"
 #include "platform/core/fields.h"
@@ -27,6 +31,7 @@ class DataAssets {
  private:
   std::filesystem::path dataDir_;
   std::unordered_map<std::string, std::unique_ptr<DataAsset>> assets_;
+  std::vector<std::string> loading_;  // names being loaded now, to refuse a cycle
 };
 
 template <class T>

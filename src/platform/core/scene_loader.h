@@ -5,12 +5,24 @@
 //    "position": [x,y,z], "rotation": [x,y,z,w] or "euler": [x,y,z], "scale": [x,y,z],
 //    "components": [{"type": "PlayerBehaviour", "enabled": true, "fields": {...}}],
 //    "children": [ object... ]}
-// or a prefab instance: {"prefab": "coin", "id": "...", "name": ..., transform keys...,
-//    "overrides": {"Child/Path@ComponentType": {"field": value}}}.
+// Every key is optional; an object without a name is named by its id. Unknown keys are errors.
+// A prefab file (assets/prefabs/<name>.json) holds one object (or another prefab instance).
+// A prefab instance: {"prefab": "coin", "id": "...", name, active, layer, keep, transform keys,
+//    "overrides": {"Child/Path@ComponentType": {"field": value}, "Child/Path": {settings}},
+//    "components": [...], "children": [...]}  (the last two are added to the instance's root).
+// An empty path is the prefab's root ("@Coin"); settings are name, active, layer and the
+// transform keys. Field overrides replace a field's value, except records, which merge field by
+// field; the outermost override wins over the nested prefab's own.
 // References: "#id", "#id/Child/Path" (an object below the one with that id) and
-// "#id@ComponentType"; inside a prefab, ids are the prefab's own. Paths resolve inside assets/.
+// "#id@ComponentType" (also "#id/Child/Path@ComponentType"), or null. For a component field,
+// "#id" alone gives the object's first component of the field's type. Inside a prefab, ids are
+// the prefab's own, one set per instance; references written in overrides resolve in the file
+// that writes them. An authored event: [{"target": ref, "method": "Name", "args": [...]}]; a
+// target "#id" without a type calls SceneObject's method (SetActive) or the first component
+// that lists the method. Field values: see JsonFieldReader. Paths resolve inside assets/.
 // Loading is all or nothing: on any error a LoadError names file, JSON pointer and expectation,
-// and nothing of the file is left in the scene.
+// and nothing of the file is left in the scene (what was made is destroyed at once, its memory
+// goes at the end of the frame; no OnCreate ran).
 #pragma once
 
 #include <filesystem>

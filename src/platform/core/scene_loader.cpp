@@ -1,0 +1,649 @@
+// Scene and prefab loading in three passes: (1) the object tree is built from the JSON with
+// every prefab expanded and every override applied, touching nothing in the scene; (2) objects
+// and components are made inside a scene batch and their fields read; (3) references and events
+// are resolved. Any error destroys what pass 2 made and throws, so a level never half-loads.
+// Called by Engine::LoadSceneNow and by game code that spawns prefabs.
+#include "platform/core/scene_loader.h"
+
+#include <algorithm>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+
+#include "platform/core/asset_files.h"
+#include "platform/core/data_assets.h"
+#include "platform/core/engine.h"
+#include "platform/core/json_field_reader.h"
+#include "platform/core/load_error.h"
+#include "platform/core/scene.h"
+#include "platform/core/type_registry.h"
+
+namespace platform {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+// Deeper trees than this are a mistake in the data (or a prefab that includes itself).
+constexpr int kMaxDepth = 64;
+
+const std::vector<std::string> kObjectKeys = {"id",    "name",     "active",   "layer",
+                                              "keep",  "position", "rotation", "euler",
+                                              "scale", "components", "children"};
+const std::vector<std::string> kInstanceKeys = {"prefab", "id",       "name",     "active",
+                                                "layer",  "keep",     "position", "rotation",
+                                                "euler",  "scale",    "overrides", "components",
+                                                "children"};
+const std::vector<std::string> kSettingKeys = {"name",     "active",   "layer", "position",
+                                               "rotation", "euler",    "scale"};
+const std::vector<std::string> kComponentKeys = {"type", "enabled", "fields"};
+const std::vector<std::string> kCallKeys = {"target", "method", "args"};
+
+[[noreturn]] void Fail(const JsonPlace& place, const std::string& expected) {
+  throw LoadError(place.file, place.pointer, expected);
+}
+
+[[noreturn]] void Fail(const JsonPlace& place, const std::string& expected, const json& value) {
+  Fail(place, expected + ", not " + JsonFieldReader::Shown(value));
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+void CheckKeys(const json& j, const JsonPlace& place, const std::vector<std::string>& allowed,
+               const std::string& what) {
+  for (const auto& [key, value] : j.items()) {
+    if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
+      Fail(place.Child(key), "a key of " + what + " (one of: " + Joined(allowed) + "), not \"" + key + "\"");
+    }
+  }
+}
+
+struct ComponentSpec {
+  const ComponentType* type = nullptr;
+  bool enabled = true;
+  std::vector<JsonSource> sources;  // own fields, then overrides from outside in
+};
+
+struct ObjectSpec {
+  JsonPlace place;
+  std::string name;
+  bool active = true;
+  int32_t layer = 0;
+  bool keep = false;
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 scale{1.0f};
+  std::vector<ComponentSpec> components;
+  std::vector<std::unique_ptr<ObjectSpec>> children;
+  SceneObject* made = nullptr;
+};
+
+// The settings of an object, read by the same reader as component fields.
+struct ObjectSettings {
+  std::string name;
+  bool active = true;
+  int32_t layer = 0;
+  bool keep = false;
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 euler{0.0f};
+  glm::vec3 scale{1.0f};
+  void Describe(Fields& f) {
+    f.Field("name", name);
+    f.Field("active", active);
+    f.Field("layer", layer);
+    f.Field("keep", keep);
+    f.Field("position", position);
+    f.Field("rotation", rotation);
+    f.Field("euler", euler);
+    f.Field("scale", scale);
+  }
+};
+
+struct Scope {
+  std::unordered_map<std::string, ObjectSpec*> ids;
+};
+
+struct ParsedRef {
+  std::string id, path, type;
+};
+
+struct PendingRef {
+  RefBase* ref;
+  const RefTarget* target;
+  const json* value;
+  JsonPlace place;
+};
+
+struct PendingEvent {
+  AuthoredEvent* event;
+  const json* value;
+  JsonPlace place;
+};
+
+const ComponentType* TypeOf(const Component& c) {
+  return TypeRegistry::Get().Find(std::type_index(typeid(c)));
+}
+
+std::string ComponentNames(const SceneObject& o) {
+  std::vector<std::string> names;
+  for (const auto& c : o.components()) names.emplace_back(c->typeName());
+  return names.empty() ? "none" : Joined(names);
+}
+
+// One load: owns the documents, the id scopes and the pending references until it ends.
+class Load final : public JsonFieldReader::Sink {
+ public:
+  explicit Load(Scene& scene) : scene_(scene), assetsRoot_(scene.engine().assetsRoot()) {}
+
+  std::vector<SceneObject*> SceneDocument(const json& document, const std::string& file) {
+    JsonPlace top{file, "", NewScope()};
+    if (!document.is_object()) Fail(top, "a scene: an object {\"objects\": [...]}", document);
+    CheckKeys(document, top, {"objects"}, "a scene");
+    std::vector<std::unique_ptr<ObjectSpec>> specs;
+    if (auto it = document.find("objects"); it != document.end()) {
+      JsonPlace at = top.Child("objects");
+      if (!it->is_array()) Fail(at, "an array of objects", *it);
+      for (size_t i = 0; i < it->size(); ++i) specs.push_back(BuildEntry((*it)[i], at.Child(i), 0));
+    }
+    return Make(specs);
+  }
+
+  SceneObject& PrefabRoot(const std::string& name) {
+    JsonPlace at{"prefabs/" + name + ".json", "", NewScope()};
+    std::vector<std::unique_ptr<ObjectSpec>> specs;
+    specs.push_back(BuildPrefab(name, at, 0));
+    return *Make(specs).front();
+  }
+
+  // --- the sink: references and events wait for pass 3 ---
+  void OnReference(RefBase& ref, const RefTarget& target, const json& value,
+                   const JsonPlace& place) override {
+    refs_.push_back({&ref, &target, &value, place});
+  }
+  void OnEvent(AuthoredEvent& event, const json& value, const JsonPlace& place) override {
+    events_.push_back({&event, &value, place});
+  }
+  DataAsset* OnData(const std::string& name, const DataTarget& target,
+                    const JsonPlace& place) override {
+    JsonFieldReader::PlainSink data(&scene_.engine().dataAssets());
+    return data.OnData(name, target, place);
+  }
+
+ private:
+  int NewScope() {
+    scopes_.push_back(std::make_unique<Scope>());
+    return static_cast<int>(scopes_.size() - 1);
+  }
+
+  // --- pass 1: the object tree ---
+
+  std::unique_ptr<ObjectSpec> BuildEntry(const json& j, const JsonPlace& place, int depth) {
+    if (depth > kMaxDepth) Fail(place, "objects and prefabs nested at most " + std::to_string(kMaxDepth) + " deep");
+    if (!j.is_object()) Fail(place, "an object {\"name\": ..., \"components\": [...]} or {\"prefab\": ...}", j);
+    return j.contains("prefab") ? BuildInstance(j, place, depth) : BuildObject(j, place, depth);
+  }
+
+  std::unique_ptr<ObjectSpec> BuildObject(const json& j, const JsonPlace& place, int depth) {
+    CheckKeys(j, place, kObjectKeys, "an object");
+    auto spec = std::make_unique<ObjectSpec>();
+    spec->place = place;
+    spec->name = "Object";
+    if (j.contains("id")) spec->name = j["id"].is_string() ? j["id"].get<std::string>() : spec->name;
+    ReadSettings(j, place, *spec);
+    RegisterId(j, place, *spec);
+    AddComponents(j, place, *spec);
+    AddChildren(j, place, *spec, depth);
+    return spec;
+  }
+
+  std::unique_ptr<ObjectSpec> BuildInstance(const json& j, const JsonPlace& place, int depth) {
+    CheckKeys(j, place, kInstanceKeys, "a prefab instance");
+    const json& prefab = j["prefab"];
+    JsonPlace prefabPlace = place.Child("prefab");
+    if (!prefab.is_string()) Fail(prefabPlace, "a prefab name", prefab);
+    auto spec = BuildPrefab(prefab.get<std::string>(), prefabPlace, depth + 1);
+    ReadSettings(j, place, *spec);  // the instance's own settings over the prefab's
+    RegisterId(j, place, *spec);
+    if (auto it = j.find("overrides"); it != j.end()) {
+      ApplyOverrides(*it, place.Child("overrides"), *spec, prefab.get<std::string>());
+    }
+    AddComponents(j, place, *spec);
+    AddChildren(j, place, *spec, depth);
+    return spec;
+  }
+
+  /// The root of prefab `name` with ids of its own; `at` is the place that named it.
+  std::unique_ptr<ObjectSpec> BuildPrefab(const std::string& name, const JsonPlace& at, int depth) {
+    if (std::find(prefabStack_.begin(), prefabStack_.end(), name) != prefabStack_.end()) {
+      std::string chain;
+      for (const auto& p : prefabStack_) chain += "\"" + p + "\" -> ";
+      Fail(at, "a prefab that does not contain itself (" + chain + "\"" + name + "\")");
+    }
+    const json& document = PrefabDocument(name, at);
+    prefabStack_.push_back(name);
+    auto spec = BuildEntry(document, {"prefabs/" + name + ".json", "", NewScope()}, depth);
+    prefabStack_.pop_back();
+    return spec;
+  }
+
+  const json& PrefabDocument(const std::string& name, const JsonPlace& at) {
+    if (auto it = prefabs_.find(name); it != prefabs_.end()) return *it->second;
+    if (name.empty()) Fail(at, "a prefab name, not \"\"");
+    fs::path path = AssetFiles::Resolve(assetsRoot_ / "prefabs", name + ".json", at.file, at.pointer);
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+      Fail(at, "the name of a prefab in assets/prefabs/, not \"" + name + "\" (no file " +
+                   path.string() + ")");
+    }
+    auto document = std::make_unique<json>(AssetFiles::ReadJson(path, "prefabs/" + name + ".json"));
+    return *prefabs_.emplace(name, std::move(document)).first->second;
+  }
+
+  void ReadSettings(const json& j, const JsonPlace& place, ObjectSpec& spec) {
+    if (j.contains("rotation") && j.contains("euler")) {
+      Fail(place.Child("euler"), "either \"rotation\" or \"euler\", not both");
+    }
+    ObjectSettings s{spec.name, spec.active, spec.layer, spec.keep, spec.position,
+                     spec.rotation, glm::vec3(0.0f), spec.scale};
+    JsonFieldReader::PlainSink none(nullptr);
+    JsonFieldReader reader({{&j, place}}, none, "an object");
+    s.Describe(reader);
+    if (s.layer < 0 || s.layer > 31) Fail(place.Child("layer"), "a layer from 0 to 31", j["layer"]);
+    if (j.contains("euler")) s.rotation = EulerToQuat(s.euler);
+    spec.name = s.name;
+    spec.active = s.active;
+    spec.layer = s.layer;
+    spec.keep = s.keep;
+    spec.position = s.position;
+    spec.rotation = s.rotation;
+    spec.scale = s.scale;
+  }
+
+  void RegisterId(const json& j, const JsonPlace& place, ObjectSpec& spec) {
+    auto it = j.find("id");
+    if (it == j.end()) return;
+    JsonPlace at = place.Child("id");
+    const std::string expected = "an id: a non-empty text without '/', '@' or '#'";
+    if (!it->is_string()) Fail(at, expected, *it);
+    const std::string& id = it->get_ref<const std::string&>();
+    if (id.empty() || id.find_first_of("/@#") != std::string::npos) Fail(at, expected, *it);
+    auto [slot, added] = scopes_[static_cast<size_t>(place.scope)]->ids.emplace(id, &spec);
+    if (!added) {
+      Fail(at, "an id not used before in this file (\"" + id + "\" is the id of " +
+                   slot->second->place.pointer + ")");
+    }
+  }
+
+  void AddComponents(const json& j, const JsonPlace& place, ObjectSpec& spec) {
+    auto it = j.find("components");
+    if (it == j.end()) return;
+    JsonPlace list = place.Child("components");
+    if (!it->is_array()) Fail(list, "an array of components {\"type\": ..., \"fields\": {...}}", *it);
+    for (size_t i = 0; i < it->size(); ++i) {
+      const json& c = (*it)[i];
+      JsonPlace at = list.Child(i);
+      if (!c.is_object()) Fail(at, "a component {\"type\": ..., \"fields\": {...}}", c);
+      CheckKeys(c, at, kComponentKeys, "a component");
+      ComponentSpec cs;
+      auto type = c.find("type");
+      if (type == c.end()) Fail(at, "a component with a \"type\"");
+      if (!type->is_string()) Fail(at.Child("type"), "a component type name", *type);
+      cs.type = TypeRegistry::Get().Find(type->get<std::string>());
+      if (!cs.type) Fail(at.Child("type"), "a registered component type", *type);
+      if (auto e = c.find("enabled"); e != c.end()) {
+        if (!e->is_boolean()) Fail(at.Child("enabled"), "true or false", *e);
+        cs.enabled = e->get<bool>();
+      }
+      if (auto f = c.find("fields"); f != c.end()) {
+        if (!f->is_object()) Fail(at.Child("fields"), "an object of field values", *f);
+        cs.sources.push_back({&*f, at.Child("fields")});
+      }
+      spec.components.push_back(std::move(cs));
+    }
+  }
+
+  void AddChildren(const json& j, const JsonPlace& place, ObjectSpec& spec, int depth) {
+    auto it = j.find("children");
+    if (it == j.end()) return;
+    JsonPlace list = place.Child("children");
+    if (!it->is_array()) Fail(list, "an array of objects", *it);
+    for (size_t i = 0; i < it->size(); ++i) {
+      spec.children.push_back(BuildEntry((*it)[i], list.Child(i), depth + 1));
+    }
+  }
+
+  /// "Child/Path@Type": {fields} adds an override source to that component; "Child/Path":
+  /// {settings} changes the object's settings. An empty path is the prefab's root.
+  void ApplyOverrides(const json& overrides, const JsonPlace& place, ObjectSpec& root,
+                      const std::string& prefab) {
+    if (!overrides.is_object()) {
+      Fail(place, "an object {\"Child/Path@Type\": {fields}, \"Child/Path\": {settings}}", overrides);
+    }
+    for (const auto& [key, value] : overrides.items()) {
+      JsonPlace at = place.Child(key);
+      const size_t atSign = key.find('@');
+      const std::string path = key.substr(0, atSign);
+      ObjectSpec* target = FindSpec(root, path);
+      if (!target) {
+        Fail(at, "an override of an object of prefab \"" + prefab + "\"; it has nothing at \"" +
+                     path + "\"");
+      }
+      if (!value.is_object()) Fail(at, "an object of values", value);
+      if (atSign == std::string::npos) {
+        CheckKeys(value, at, kSettingKeys, "an object override");
+        ReadSettings(value, at, *target);
+        continue;
+      }
+      const std::string type = key.substr(atSign + 1);
+      auto c = std::find_if(target->components.begin(), target->components.end(),
+                            [&](const ComponentSpec& cs) { return cs.type->name == type; });
+      if (c == target->components.end()) {
+        std::vector<std::string> names;
+        for (const auto& cs : target->components) names.push_back(cs.type->name);
+        Fail(at, "an override of a component of \"" + target->name + "\" in prefab \"" + prefab +
+                     "\" (it has: " + (names.empty() ? "none" : Joined(names)) + "), not \"" +
+                     type + "\"");
+      }
+      c->sources.push_back({&value, at});
+    }
+  }
+
+  static ObjectSpec* FindSpec(ObjectSpec& root, const std::string& path) {
+    ObjectSpec* current = &root;
+    size_t start = 0;
+    while (start < path.size()) {
+      size_t slash = path.find('/', start);
+      std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+      start = slash == std::string::npos ? path.size() : slash + 1;
+      if (part.empty()) continue;
+      ObjectSpec* next = nullptr;
+      for (auto& child : current->children) {
+        if (child->name == part) {
+          next = child.get();
+          break;
+        }
+      }
+      if (!next) return nullptr;
+      current = next;
+    }
+    return current;
+  }
+
+  // --- passes 2 and 3: make, read, resolve; all or nothing ---
+
+  std::vector<SceneObject*> Make(std::vector<std::unique_ptr<ObjectSpec>>& specs) {
+    std::vector<SceneObject*> roots;
+    scene_.BeginBatch();
+    try {
+      for (auto& spec : specs) Create(*spec, nullptr, roots);
+      for (const PendingRef& r : refs_) ResolveRef(r);
+      for (const PendingEvent& e : events_) ResolveEvent(e);
+    } catch (...) {
+      for (auto it = roots.rbegin(); it != roots.rend(); ++it) scene_.DestroyImmediate(**it);
+      scene_.EndBatch();
+      throw;
+    }
+    scene_.EndBatch();
+    // References are set: now every component of the file may see the others.
+    for (SceneObject* root : roots) scene_.RunCreate(*root);
+    return roots;
+  }
+
+  void Create(ObjectSpec& spec, Transform* parent, std::vector<SceneObject*>& roots) {
+    SceneObject& o = scene_.CreateObject(spec.name, parent);
+    if (!parent) roots.push_back(&o);
+    spec.made = &o;
+    o.SetLayer(spec.layer);
+    if (spec.keep) o.KeepAcrossLoads();
+    o.transform().SetLocalPosition(spec.position);
+    o.transform().SetLocalRotation(spec.rotation);
+    o.transform().SetLocalScale(spec.scale);
+    for (ComponentSpec& cs : spec.components) {
+      Component* c = o.AddComponentByName(cs.type->name);
+      c->SetEnabled(cs.enabled);
+      JsonFieldReader reader(cs.sources, *this, cs.type->name);
+      c->Describe(reader);
+      reader.CheckUnknown();
+    }
+    for (auto& child : spec.children) Create(*child, &o.transform(), roots);
+    if (!spec.active) o.SetActive(false);
+  }
+
+  static ParsedRef Parse(const json& value, const JsonPlace& place) {
+    const std::string expected = "a reference \"#id\", \"#id/Child/Path\" or \"#id@Type\"";
+    if (!value.is_string()) Fail(place, expected, value);
+    const std::string& s = value.get_ref<const std::string&>();
+    if (s.size() < 2 || s[0] != '#') Fail(place, expected, value);
+    ParsedRef r;
+    std::string rest = s.substr(1);
+    if (size_t at = rest.find('@'); at != std::string::npos) {
+      r.type = rest.substr(at + 1);
+      rest = rest.substr(0, at);
+      if (r.type.empty()) Fail(place, expected, value);
+    }
+    size_t slash = rest.find('/');
+    r.id = rest.substr(0, slash);
+    if (slash != std::string::npos) r.path = rest.substr(slash + 1);
+    if (r.id.empty() || (slash != std::string::npos && r.path.empty())) Fail(place, expected, value);
+    return r;
+  }
+
+  SceneObject& FindObject(const ParsedRef& r, const json& value, const JsonPlace& place) const {
+    const Scope& scope = *scopes_[static_cast<size_t>(place.scope)];
+    auto it = scope.ids.find(r.id);
+    if (it == scope.ids.end()) {
+      std::vector<std::string> ids;
+      for (const auto& [id, spec] : scope.ids) ids.push_back(id);
+      std::sort(ids.begin(), ids.end());
+      Fail(place, "a reference to an id of this file (" + (ids.empty() ? "it has none" : "ids: " + Joined(ids)) + ")",
+           value);
+    }
+    SceneObject* o = it->second->made;
+    if (!r.path.empty()) {
+      Transform* t = o->transform().Find(r.path);
+      if (!t) Fail(place, "a path to an object below \"#" + r.id + "\"", value);
+      o = &t->object();
+    }
+    return *o;
+  }
+
+  static Component& FindTyped(SceneObject& o, const std::string& type, const json& value,
+                              const JsonPlace& place) {
+    const ComponentType* t = TypeRegistry::Get().Find(type);
+    if (!t) Fail(place, "a registered component type after '@'", value);
+    // The exact type first, so "@Base" does not pick a derived component listed before it.
+    for (const auto& c : o.components()) {
+      if (c->alive() && c->typeName() == type) return *c;
+    }
+    for (const auto& c : o.components()) {
+      if (c->alive() && t->isInstance(*c)) return *c;
+    }
+    Fail(place, "an object with a " + type + " component (\"" + o.name() + "\" has: " +
+                    ComponentNames(o) + ")", value);
+  }
+
+  void ResolveRef(const PendingRef& p) const {
+    if (p.value->is_null()) {
+      p.ref->SetObject(nullptr);
+      return;
+    }
+    ParsedRef r = Parse(*p.value, p.place);
+    SceneObject& o = FindObject(r, *p.value, p.place);
+    const std::string wanted = JsonFieldReader::ReadableTypeName(p.target->typeName);
+    if (!r.type.empty()) {
+      if (p.target->kind != RefTarget::Kind::Component) {
+        Fail(p.place, "a reference to a " + wanted + " (\"#id\" or \"#id/Child/Path\", no \"@Type\")",
+             *p.value);
+      }
+      Component& c = FindTyped(o, r.type, *p.value, p.place);
+      if (!p.target->accepts(&c)) Fail(p.place, "a reference to a " + wanted + "; " + r.type + " is not one", *p.value);
+      p.ref->SetObject(&c);
+      return;
+    }
+    Object* target = p.target->fromObject(o);
+    if (!target) {
+      Fail(p.place, "a reference to an object with a " + wanted + " component (\"" + o.name() +
+                        "\" has: " + ComponentNames(o) + ")", *p.value);
+    }
+    p.ref->SetObject(target);
+  }
+
+  void ResolveEvent(const PendingEvent& p) {
+    if (p.value->is_null()) {
+      p.event->calls().clear();
+      return;
+    }
+    std::vector<AuthoredCall> calls;
+    for (size_t i = 0; i < p.value->size(); ++i) {
+      const json& c = (*p.value)[i];
+      JsonPlace at = p.place.Child(i);
+      if (!c.is_object()) Fail(at, "a call {\"target\": \"#id\", \"method\": ..., \"args\": [...]}", c);
+      CheckKeys(c, at, kCallKeys, "a call");
+      if (!c.contains("target")) Fail(at, "a call with a \"target\"");
+      auto method = c.find("method");
+      if (method == c.end()) Fail(at, "a call with a \"method\"");
+      if (!method->is_string()) Fail(at.Child("method"), "a method name", *method);
+      calls.push_back(MakeCall(c["target"], at.Child("target"), method->get<std::string>(),
+                               at.Child("method"), c, at));
+    }
+    p.event->calls() = std::move(calls);
+  }
+
+  AuthoredCall MakeCall(const json& targetValue, const JsonPlace& targetPlace, const std::string& name,
+                        const JsonPlace& methodPlace, const json& call, const JsonPlace& callPlace) {
+    ParsedRef r = Parse(targetValue, targetPlace);
+    SceneObject& o = FindObject(r, targetValue, targetPlace);
+    Object* target = nullptr;
+    const MethodInfo* method = nullptr;
+    std::vector<std::string> known;
+    if (!r.type.empty()) {
+      Component& c = FindTyped(o, r.type, targetValue, targetPlace);
+      if (const ComponentType* t = TypeOf(c)) {
+        method = t->FindMethod(name);
+        for (const auto& m : t->methods) known.emplace_back(m.name);
+      }
+      target = &c;
+    } else {
+      // "#id" alone: SceneObject's own methods, then the first component that has the method.
+      for (const auto& m : TypeRegistry::Get().objectMethods()) {
+        known.emplace_back(m.name);
+        if (!method && m.name == name) {
+          method = &m;
+          target = &o;
+        }
+      }
+      for (const auto& c : o.components()) {
+        const ComponentType* t = TypeOf(*c);
+        if (!t || !c->alive()) continue;
+        for (const auto& m : t->methods) {
+          known.push_back(t->name + "." + std::string(m.name));
+          if (!method && m.name == name) {
+            method = &m;
+            target = c.get();
+          }
+        }
+      }
+    }
+    if (!method) {
+      Fail(methodPlace, "a method that \"" + o.name() + "\" offers (" +
+                            (known.empty() ? "it has none" : Joined(known)) + "), not \"" + name + "\"");
+    }
+    AuthoredCall out;
+    out.target.SetObject(target);
+    out.method = name;
+    out.args = Args(*method, call, callPlace);
+    return out;
+  }
+
+  std::vector<EventArg> Args(const MethodInfo& method, const json& call, const JsonPlace& callPlace) {
+    static const json kNone = json::array();
+    auto it = call.find("args");
+    const json& args = it == call.end() ? kNone : *it;
+    JsonPlace place = callPlace.Child("args");
+    static const char* const kKinds[] = {"bool", "int", "float", "string", "object reference"};
+    std::string kinds;
+    for (ArgKind k : method.params) kinds += (kinds.empty() ? "" : ", ") + std::string(kKinds[static_cast<int>(k)]);
+    if (!args.is_array() || args.size() != method.params.size()) {
+      Fail(place, std::to_string(method.params.size()) + " argument(s) for " + std::string(method.name) +
+                      " (" + (kinds.empty() ? "none" : kinds) + ")",
+           args);
+    }
+    std::vector<EventArg> out;
+    JsonFieldReader::PlainSink none(nullptr);
+    for (size_t i = 0; i < args.size(); ++i) {
+      const json& a = args[i];
+      JsonPlace at = place.Child(i);
+      switch (method.params[i]) {
+        case ArgKind::Bool: {
+          bool b = false;
+          JsonFieldReader::ReadValue(a, at, none, b);
+          out.emplace_back(b);
+          break;
+        }
+        case ArgKind::Int: {
+          int32_t n = 0;
+          JsonFieldReader::ReadValue(a, at, none, n);
+          out.emplace_back(static_cast<int>(n));
+          break;
+        }
+        case ArgKind::Float: {
+          float f = 0;
+          JsonFieldReader::ReadValue(a, at, none, f);
+          out.emplace_back(f);
+          break;
+        }
+        case ArgKind::String: {
+          std::string s;
+          JsonFieldReader::ReadValue(a, at, none, s);
+          out.emplace_back(std::move(s));
+          break;
+        }
+        case ArgKind::ObjectRef: {
+          Ref<Object> ref;
+          if (!a.is_null()) {
+            ParsedRef r = Parse(a, at);
+            SceneObject& o = FindObject(r, a, at);
+            if (r.type.empty()) ref.SetObject(&o);
+            else ref.SetObject(&FindTyped(o, r.type, a, at));
+          }
+          out.emplace_back(ref);
+          break;
+        }
+      }
+    }
+    return out;
+  }
+
+  Scene& scene_;
+  const fs::path assetsRoot_;
+  std::vector<std::unique_ptr<Scope>> scopes_;
+  std::unordered_map<std::string, std::unique_ptr<json>> prefabs_;
+  std::vector<std::string> prefabStack_;
+  std::vector<PendingRef> refs_;
+  std::vector<PendingEvent> events_;
+};
+
+}  // namespace
+
+SceneLoader::SceneLoader(Scene& scene) : scene_(scene) {}
+
+std::vector<SceneObject*> SceneLoader::LoadScene(const std::string& relativePath) {
+  fs::path path = AssetFiles::Resolve(scene_.engine().assetsRoot(), relativePath, relativePath, "");
+  json document = AssetFiles::ReadJson(path, relativePath);
+  return Load(scene_).SceneDocument(document, relativePath);
+}
+
+std::vector<SceneObject*> SceneLoader::LoadSceneText(const std::string& text,
+                                                     const std::string& fileName) {
+  json document = AssetFiles::ParseJson(text, fileName);
+  return Load(scene_).SceneDocument(document, fileName);
+}
+
+SceneObject& SceneLoader::LoadPrefab(const std::string& name) { return Load(scene_).PrefabRoot(name); }
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+// The registry of component types by name and the methods authored events may call, including
+// SceneObject's own (SetActive). Filled once at start-up by each library's Register…Types().
+#include "platform/core/type_registry.h"
+
+#include "platform/core/scene_object.h"
+#include "platform/services/log.h"
+
+namespace platform {
+namespace {
+
+// Sees only the methods of a Describe; fields are of no interest here.
+class MethodCollector final : public Fields {
+ public:
+  std::vector<MethodInfo> methods;
+
+  void Bool(std::string_view, bool&) override {}
+  void Int(std::string_view, int32_t&) override {}
+  void Int64(std::string_view, int64_t&) override {}
+  void Float(std::string_view, float&) override {}
+  void String(std::string_view, std::string&) override {}
+  void Enum(std::string_view, int&, const EnumInfo&) override {}
+  void Vec2(std::string_view, glm::vec2&) override {}
+  void Vec3(std::string_view, glm::vec3&) override {}
+  void Vec4(std::string_view, glm::vec4&) override {}
+  void Quat(std::string_view, glm::quat&) override {}
+  void Colour(std::string_view, Color&) override {}
+  void Curve(std::string_view, EasingCurve&) override {}
+  void Reference(std::string_view, RefBase&, const RefTarget&) override {}
+  void Asset(std::string_view, AssetKind, std::string&) override {}
+  void Data(std::string_view, DataRefBase&, const DataTarget&) override {}
+  void Event(std::string_view, AuthoredEvent&) override {}
+  void Record(std::string_view, RecordAccess&) override {}
+  void Array(std::string_view, ArrayAccess&) override {}
+  void Methods(const MethodInfo& method) override {
+    // A derived Describe that lists a base method again replaces it rather than shadowing it.
+    for (auto& m : methods) {
+      if (m.name == method.name) {
+        m = method;
+        return;
+      }
+    }
+    methods.push_back(method);
+  }
+};
+
+}  // namespace
+
+const MethodInfo* ComponentType::FindMethod(std::string_view method) const {
+  for (const auto& m : methods) {
+    if (m.name == method) return &m;
+  }
+  return nullptr;
+}
+
+TypeRegistry& TypeRegistry::Get() {
+  static TypeRegistry registry;
+  return registry;
+}
+
+TypeRegistry::TypeRegistry() {
+  MethodInfo setActive;
+  setActive.name = "SetActive";
+  setActive.params = {ArgKind::Bool};
+  setActive.invoke = [](Object& target, const std::vector<EventArg>& args) {
+    static_cast<SceneObject&>(target).SetActive(std::get<bool>(args.at(0)));
+  };
+  objectMethods_.push_back(std::move(setActive));
+}
+
+const ComponentType* TypeRegistry::Find(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+const ComponentType* TypeRegistry::Find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+void TypeRegistry::Add(ComponentType type) {
+  if (Find(type.name)) {
+    // Two classes under one name would make data files ambiguous: keep the first.
+    Log::Error("TypeRegistry: the name '" + type.name + "' is already registered for another type");
+    return;
+  }
+  types_.push_back(std::make_unique<ComponentType>(std::move(type)));
+  ComponentType* t = types_.back().get();
+  byName_.emplace(t->name, t);
+  byType_.emplace(t->type, t);
+}
+
+std::vector<MethodInfo> CollectMethods(const std::function<void(Fields&)>& describe) {
+  MethodCollector collector;
+  describe(collector);
+  return std::move(collector.methods);
+}
+
+}  // namespace platform
