@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
+#include "platform/core/scene_loader.h"
 #include "platform/core/type_registry.h"
+#include "platform/render/camera.h"
 #include "platform/render/debug_shapes.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
@@ -95,6 +97,39 @@ TEST_F(RenderTest, DebugShapesRecordOnlyWhileShown) {
   DebugShapes::Clear();
   EXPECT_TRUE(DebugShapes::lines().empty());
   EXPECT_TRUE(DebugShapes::spheres().empty());
+}
+
+TEST_F(RenderTest, ALevelFileAuthorsCamerasRenderersAndEffects) {
+  RegisterRenderTypes();
+  const char* text = R"({"objects": [
+    {"name": "Main Camera", "components": [{"type": "Camera", "fields": {
+        "fieldOfView": 50, "nearClipPlane": 0.1, "isMainCamera": true}}]},
+    {"name": "Gate", "components": [{"type": "MeshRenderer", "fields": {
+        "mesh": "quad",
+        "materials": [{"color": [0, 1, 0, 0.5], "mainTexture": "arrows",
+                       "mainTextureScale": [1, 4]}, {}]}}]},
+    {"name": "Confetti", "components": [{"type": "ParticleEffect", "fields": {
+        "duration": 2, "playOnAwake": true, "startColor": "#FFFF00"}}]}
+  ]})";
+  auto roots = SceneLoader(scene()).LoadSceneText(text, "render.json");
+  ASSERT_EQ(roots.size(), 3u);
+  Camera* cam = Camera::Main();
+  ASSERT_NE(cam, nullptr);
+  EXPECT_EQ(&cam->object(), roots[0]);
+  EXPECT_FLOAT_EQ(cam->fieldOfView(), 50);
+  EXPECT_FLOAT_EQ(cam->nearClipPlane(), 0.1f);
+
+  auto* gate = roots[1]->GetComponent<MeshRenderer>();
+  EXPECT_EQ(gate->mesh().name, "quad");
+  ASSERT_EQ(gate->materialCount(), 2u);
+  EXPECT_EQ(gate->materials()[0]->color, Color(0, 1, 0, 0.5f));
+  EXPECT_EQ(gate->materials()[0]->mainTexture, "arrows");
+  EXPECT_EQ(gate->materials()[0]->mainTextureScale, glm::vec2(1, 4));
+  EXPECT_EQ(*gate->materials()[1], Material{}) << "an empty record is a default material";
+
+  auto* fx = roots[2]->GetComponent<ParticleEffect>();
+  EXPECT_TRUE(fx->isPlaying()) << "plays from creation";
+  EXPECT_EQ(fx->startColor(), Color(1, 1, 0, 1));
 }
 
 TEST_F(RenderTest, TypesAreRegisteredByName) {
