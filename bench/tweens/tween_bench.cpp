@@ -47,16 +47,16 @@ void ReportPerStep(benchmark::State& state, uint64_t allocations) {
 }
 
 // Frames of 10,000 endless tweens of one kind.
-void BM_TweenFrames(benchmark::State& state) {
-  const Kind kind = static_cast<Kind>(state.range(0));
+void BM_TweenFrames(benchmark::State& state, Kind kind) {
   World world;
   float sink = 0;
-  const TimeSteps clock = kind == Kind::MoveAtEndOfFrame ? TimeSteps::EndOfFrame : TimeSteps::Update;
+  const TimeSteps clock =
+      kind == Kind::MoveAtEndOfFrame ? TimeSteps::EndOfFrame : TimeSteps::Update;
   for (int i = 0; i < kTweens; ++i) {
     const AsyncEffector endless(LerpCurves::OutSine, 0, -1, clock);
     if (kind == Kind::Float) {
-      AsyncOperands::AsyncVirtual::Float(0, 1, kDurationSeconds, [&sink](float v) { sink += v; },
-                                         endless);
+      AsyncOperands::AsyncVirtual::Float(
+          0, 1, kDurationSeconds, [&sink](float v) { sink += v; }, endless);
     } else {
       AsyncOperands::TransformExtensions::AsyncMove(*world.transforms[static_cast<size_t>(i)],
                                                     {1, 2, 3}, kDurationSeconds, endless);
@@ -69,7 +69,10 @@ void BM_TweenFrames(benchmark::State& state) {
   benchmark::DoNotOptimize(sink);
   AsyncOperands::AsyncVirtual::KillAllAsyncs();
 }
-BENCHMARK(BM_TweenFrames)->ArgName("kind")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TweenFrames, Move, Kind::Move)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TweenFrames, MoveAtEndOfFrame, Kind::MoveAtEndOfFrame)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TweenFrames, Float, Kind::Float)->Unit(benchmark::kMicrosecond);
 
 // Baseline: the same 10,000 blends and writes in a plain loop, with no routines and no frame.
 void BM_PlainLerpLoop(benchmark::State& state) {
@@ -95,6 +98,7 @@ BENCHMARK(BM_PlainLerpLoop)->Unit(benchmark::kMicrosecond);
 // Prints each tween kind's time per frame as a multiple of the plain loop's.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       if (r.run_type == Run::RT_Iteration) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
@@ -107,7 +111,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("\nCost per frame of %d tweens relative to the plain lerp loop (same run):\n",
                 kTweens);
     for (const auto& [name, t] : seconds_) {
-      if (name != base->first) std::printf("  %-24s %6.2fx\n", name.c_str(), t / base->second);
+      if (name != base->first) std::printf("  %-34s %6.2fx\n", name.c_str(), t / base->second);
     }
   }
 

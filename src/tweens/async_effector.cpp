@@ -17,8 +17,8 @@ using platform::EasingCurve;
 constexpr float kBackSlope = 4.22f;
 
 std::shared_ptr<const EasingCurve> TwoKeys(float slope0, float slope1) {
-  return std::make_shared<const EasingCurve>(std::vector<CurveKey>{
-      {0.0f, 0.0f, slope0, slope0}, {1.0f, 1.0f, slope1, slope1}});
+  return std::make_shared<const EasingCurve>(
+      std::vector<CurveKey>{{0.0f, 0.0f, slope0, slope0}, {1.0f, 1.0f, slope1, slope1}});
 }
 
 const std::shared_ptr<const EasingCurve>& EaseInOut() {
@@ -41,11 +41,11 @@ AsyncEffector::AsyncEffector(LerpCurves curves, float delay, int loop, TimeSteps
 
 std::shared_ptr<const EasingCurve> AsyncEffector::BuiltInCurve(LerpCurves curves) {
   static const std::shared_ptr<const EasingCurve> builtIn[] = {
-      TwoKeys(1, 1),                  // Lineer: t
-      TwoKeys(0, 2),                  // InSine: t²
-      TwoKeys(2, 0),                  // OutSine: 2t − t²
-      TwoKeys(0, kBackSlope),         // InBack: dips below 0 first
-      TwoKeys(kBackSlope, 0),         // OutBack: overshoots 1 before settling
+      TwoKeys(1, 1),           // Lineer: t
+      TwoKeys(0, 2),           // InSine: t²
+      TwoKeys(2, 0),           // OutSine: 2t − t²
+      TwoKeys(0, kBackSlope),  // InBack: dips below 0 first
+      TwoKeys(kBackSlope, 0),  // OutBack: overshoots 1 before settling
   };
   const int index = static_cast<int>(curves);
   if (index < 0 || index > static_cast<int>(LerpCurves::OutBack)) {

@@ -26,8 +26,9 @@ struct FloatKind {
 platform::RoutineHandle AsyncVirtual::Float(float from, float to, float duration,
                                             std::function<void(float)> action,
                                             std::optional<AsyncEffector> effector) {
-  return CoroutineOwner::StartAsyncOperand(ValueRoutine::Run(
-      FloatKind{from, to, std::move(action)}, duration, AsyncEffector::OrDefault(std::move(effector))));
+  return CoroutineOwner::StartAsyncOperand(
+      ValueRoutine::Run(FloatKind{from, to, std::move(action)}, duration,
+                        AsyncEffector::OrDefault(std::move(effector))));
 }
 
 void AsyncVirtual::KillAllAsyncs() { CoroutineOwner::KillAllAsyncs(); }

@@ -15,7 +15,8 @@ platform::Ref<CoroutineOwner> CoroutineOwner::Instance;
 CoroutineOwner& CoroutineOwner::GetInstance() {
   if (CoroutineOwner* runner = Instance.get()) return *runner;
   RegisterTweenTypes();
-  platform::SceneObject& object = platform::Engine::Current().scene().CreateObject("CoroutineOwner");
+  platform::SceneObject& object =
+      platform::Engine::Current().scene().CreateObject("CoroutineOwner");
   object.KeepAcrossLoads();
   CoroutineOwner& runner = object.AddComponent<CoroutineOwner>();
   Instance = &runner;

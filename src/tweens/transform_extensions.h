@@ -20,9 +20,9 @@ class TransformExtensions {
                                            float duration,
                                            std::optional<AsyncEffector> effector = std::nullopt);
   /// Position relative to the parent to `target`.
-  static platform::RoutineHandle AsyncLocalMove(platform::Transform& transform, glm::vec3 target,
-                                                float duration,
-                                                std::optional<AsyncEffector> effector = std::nullopt);
+  static platform::RoutineHandle AsyncLocalMove(
+      platform::Transform& transform, glm::vec3 target, float duration,
+      std::optional<AsyncEffector> effector = std::nullopt);
   /// AsyncMove to the current world position with x replaced; y and z are held as they are now.
   static platform::RoutineHandle AsyncMoveX(platform::Transform& transform, float x, float duration,
                                             std::optional<AsyncEffector> effector = std::nullopt);

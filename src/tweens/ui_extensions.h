@@ -19,9 +19,9 @@ class UIExtensions {
                                             float duration,
                                             std::optional<AsyncEffector> effector = std::nullopt);
   /// The image's fill amount to `targetValue` over `duration` seconds.
-  static platform::RoutineHandle AsyncFillAmount(platform::Image& image, float targetValue,
-                                                 float duration,
-                                                 std::optional<AsyncEffector> effector = std::nullopt);
+  static platform::RoutineHandle AsyncFillAmount(
+      platform::Image& image, float targetValue, float duration,
+      std::optional<AsyncEffector> effector = std::nullopt);
 };
 
 }  // namespace AsyncOperands

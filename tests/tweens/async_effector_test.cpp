@@ -1,12 +1,12 @@
 // Tween options: the default record, the constructed one, a given curve used as it is, and the
 // error for a curve value outside LerpCurves.
+#include "tweens/async_effector.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
-
-#include "tweens/async_effector.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
 // The value routine through the plain-number tween, at 60 Hz: what is written in which frame, loop
 // counts, clocks under a time scale of 0, the real-time delay, zero durations, overshooting curves,
 // stopping by handle and the end-of-frame write.
+#include "tweens/async_virtual.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "platform/core/engine.h"
 #include "tween_fixture.h"
-#include "tweens/async_virtual.h"
 #include "tweens/coroutine_owner.h"
 #include "tweens/generic_extensions.h"
 
@@ -26,7 +27,9 @@ AsyncEffector EaseWith(std::function<void()> onComplete, int loop = 0, float del
                        AsyncEffector().sharedLerpCurve(), std::move(onComplete));
 }
 
-bool IsRunning(platform::RoutineHandle h) { return platform::Engine::Current().routines().IsRunning(h); }
+bool IsRunning(platform::RoutineHandle h) {
+  return platform::Engine::Current().routines().IsRunning(h);
+}
 
 TEST_F(TweenTest, FloatWritesInTheStartingCallThenOncePerFrameAndCompletesAFrameAfterTheTarget) {
   Recorder rec(*engine);
@@ -189,10 +192,11 @@ TEST_F(TweenTest, BackCurvesOvershootUnclampedAndEndExactlyOnTheTarget) {
     Recorder rec(*engine);
     AsyncVirtual::Float(0, 10, 1, rec.Action(), AsyncEffector(c.curve));
     RunFrames(70);
-    auto extreme = c.extreme > 0 ? std::max_element(rec.samples.begin(), rec.samples.end(),
-                                                    [](auto& a, auto& b) { return a.value < b.value; })
-                                 : std::min_element(rec.samples.begin(), rec.samples.end(),
-                                                    [](auto& a, auto& b) { return a.value < b.value; });
+    auto extreme = c.extreme > 0
+                       ? std::max_element(rec.samples.begin(), rec.samples.end(),
+                                          [](auto& a, auto& b) { return a.value < b.value; })
+                       : std::min_element(rec.samples.begin(), rec.samples.end(),
+                                          [](auto& a, auto& b) { return a.value < b.value; });
     EXPECT_NEAR(extreme->value, c.extreme, 0.05f);
     const float share = static_cast<float>(extreme - rec.samples.begin() + 1) / 60;
     EXPECT_NEAR(share, c.atShare, 0.02f);
@@ -253,9 +257,11 @@ TEST_F(TweenTest, TheEndOfFrameClockWritesAtTheEndOfEachFrame) {
     auto& probe = scene().CreateObject("Probe").AddComponent<MidFrameProbe>();
     probe.value = &last;
     std::vector<float> written;
-    AsyncVirtual::Float(0, 10, 0.5f, [&](float v) { written.push_back(last = v); },
-                        AsyncEffector(LerpCurves::Lineer, 0, 0, clock));
-    EXPECT_EQ(written.size(), atEnd ? 0u : 1u) << "written inside the starting call unless EndOfFrame";
+    AsyncVirtual::Float(
+        0, 10, 0.5f, [&](float v) { written.push_back(last = v); },
+        AsyncEffector(LerpCurves::Lineer, 0, 0, clock));
+    EXPECT_EQ(written.size(), atEnd ? 0u : 1u)
+        << "written inside the starting call unless EndOfFrame";
     RunFrames(3);
     ASSERT_EQ(written.size(), atEnd ? 3u : 4u);
     ASSERT_EQ(probe.seen.size(), 3u);
@@ -272,9 +278,9 @@ TEST_F(TweenTest, TheEndOfFrameClockWritesAtTheEndOfEachFrame) {
 
 TEST_F(TweenTest, TheFixedStepClockAdvancesByThePhysicsStepOncePerFrame) {
   Recorder rec(*engine);
-  AsyncVirtual::Float(0, 10, 0.5f, rec.Action(),
-                      AsyncEffector(LerpCurves::Lineer, 0, 0, TimeSteps::FixedStep, nullptr,
-                                    rec.OnComplete()));
+  AsyncVirtual::Float(
+      0, 10, 0.5f, rec.Action(),
+      AsyncEffector(LerpCurves::Lineer, 0, 0, TimeSteps::FixedStep, nullptr, rec.OnComplete()));
   RunFrames(40);
   ASSERT_EQ(rec.samples.size(), 25u) << "0.02 s of progress a frame: 25 frames for 0.5 s";
   EXPECT_NEAR(rec.samples[0].value, 10 * 0.04f, 1e-5f);
@@ -283,9 +289,9 @@ TEST_F(TweenTest, TheFixedStepClockAdvancesByThePhysicsStepOncePerFrame) {
 
 TEST_F(TweenTest, AFloatWithNoActionStillRunsToCompletion) {
   int done = 0;
-  AsyncVirtual::Float(0, 1, 0.1f, nullptr,
-                      AsyncEffector(LerpCurves::Lineer, 0, 0, TimeSteps::Update, nullptr,
-                                    [&] { ++done; }));
+  AsyncVirtual::Float(
+      0, 1, 0.1f, nullptr,
+      AsyncEffector(LerpCurves::Lineer, 0, 0, TimeSteps::Update, nullptr, [&] { ++done; }));
   RunFrames(10);
   EXPECT_EQ(done, 1);
 }

@@ -1,5 +1,7 @@
 // The tween runner: made once per engine as the kept object "CoroutineOwner", the owner of every
 // tween's routine, alive across level loads, and made afresh when a new engine replaces the old.
+#include "tweens/coroutine_owner.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,7 +9,6 @@
 #include "platform/core/engine.h"
 #include "tween_fixture.h"
 #include "tweens/async_virtual.h"
-#include "tweens/coroutine_owner.h"
 
 namespace tween_tests {
 namespace {
@@ -23,6 +24,7 @@ TEST_F(TweenTest, GetInstanceMakesOneKeptRunnerObjectOnFirstUse) {
   EXPECT_TRUE(CoroutineOwner::hasInstance());
   EXPECT_EQ(CoroutineOwner::Instance.get(), &runner);
   EXPECT_EQ(&CoroutineOwner::GetInstance(), &runner);
+  EXPECT_EQ(runner.typeName(), "CoroutineOwner");
 
   platform::SceneObject* object = scene().Find("CoroutineOwner");
   ASSERT_NE(object, nullptr);

@@ -1,11 +1,12 @@
 // The easing curve: cubic Hermite between keys with slopes scaled by the key gap, held outside the
 // keys; and the five built-in curves an AsyncEffector names, against their closed forms.
+#include "platform/core/easing_curve.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "platform/core/easing_curve.h"
 #include "tweens/async_effector.h"
 
 namespace {

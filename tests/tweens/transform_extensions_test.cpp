@@ -1,5 +1,7 @@
 // Transform tweens at 60 Hz: move, one-axis move, local move, scale, rotate and shake, frame by
 // frame; the start read at the call; a target switched off or destroyed.
+#include "tweens/transform_extensions.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include "platform/services/random.h"
 #include "tween_fixture.h"
 #include "tweens/async_essentials.h"
-#include "tweens/transform_extensions.h"
 
 namespace tween_tests {
 namespace {
@@ -114,7 +115,8 @@ TEST_F(TransformTweenTest, RotateTurnsAStepShareAFrameAboutItsOwnAxesAndOvershoo
   const glm::quat tilt = platform::EulerToQuat({90, 0, 0});
   t.SetRotation(tilt);
   int completions = 0;
-  TransformExtensions::AsyncRotate(t, {0, 90, 0}, 1, Completing(completions, LerpCurves::Lineer, 2));
+  TransformExtensions::AsyncRotate(t, {0, 90, 0}, 1,
+                                   Completing(completions, LerpCurves::Lineer, 2));
   // One step of 1/60 turns 1.5° about the object's own up axis.
   auto turnedBy = [&](float degrees) {
     const glm::quat expected = tilt * platform::EulerToQuat({0, degrees, 0});

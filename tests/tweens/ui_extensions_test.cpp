@@ -1,5 +1,7 @@
 // Interface tweens at 60 Hz: a slider's value (its listeners hear every step, its range limits the
 // written value), an image's fill amount, and the colour of images and text labels.
+#include "tweens/ui_extensions.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,7 +10,6 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 #include "tween_fixture.h"
-#include "tweens/ui_extensions.h"
 #include "tweens/ui_graphic_extensions.h"
 
 namespace tween_tests {
@@ -71,14 +72,14 @@ TEST_F(TweenTest, ColourFadesEveryChannelAlikeOnImagesAndTextLabels) {
   auto& image = scene().CreateObject("Icon").AddComponent<platform::Image>();
   auto& label = scene().CreateObject("Label").AddComponent<platform::TextLabel>();
   const Color from(1, 0.5f, 0.25f, 1);
-  for (platform::Graphic* g : {static_cast<platform::Graphic*>(&image),
-                               static_cast<platform::Graphic*>(&label)}) {
+  for (platform::Graphic* g :
+       {static_cast<platform::Graphic*>(&image), static_cast<platform::Graphic*>(&label)}) {
     g->SetColor(from);
     UIGraphicExtensions::AsyncColor(*g, Color::clear(), 0.5f, AsyncEffector(LerpCurves::Lineer));
   }
   for (int step = 1; step <= 30; ++step) {
-    for (const platform::Graphic* g : {static_cast<platform::Graphic*>(&image),
-                                       static_cast<platform::Graphic*>(&label)}) {
+    for (const platform::Graphic* g :
+         {static_cast<platform::Graphic*>(&image), static_cast<platform::Graphic*>(&label)}) {
       const float keep = 1 - static_cast<float>(step) / 30;
       const Color c = g->color();
       EXPECT_NEAR(c.r, 1 * keep, 1e-5f) << "step " << step;
