@@ -42,8 +42,9 @@ bool SafeText(std::string_view relative) {
 
 fs::path AssetFiles::Resolve(const fs::path& root, std::string_view relative,
                              const std::string& file, const std::string& pointer) {
-  const std::string expected = "a path inside the assets folder (no \"..\", no leading \"/\"), not \"" +
-                               std::string(relative) + "\"";
+  const std::string expected =
+      "a path inside the assets folder (no \"..\", no leading \"/\"), not \"" +
+      std::string(relative) + "\"";
   if (!SafeText(relative)) throw LoadError(file, pointer, expected);
   fs::path joined = root / fs::path(std::string(relative));
   std::error_code ec;
@@ -59,7 +60,8 @@ fs::path AssetFiles::Resolve(const fs::path& root, std::string_view relative,
 nlohmann::json AssetFiles::ReadJson(const fs::path& path, const std::string& label) {
   std::ifstream in(path, std::ios::binary);
   std::error_code ec;
-  if (!in || fs::is_directory(path, ec)) throw LoadError(label, "", "a readable file at " + path.string());
+  if (!in || fs::is_directory(path, ec))
+    throw LoadError(label, "", "a readable file at " + path.string());
   std::ostringstream text;
   text << in.rdbuf();
   return ParseJson(text.str(), label);
@@ -72,7 +74,8 @@ nlohmann::json AssetFiles::ParseJson(const std::string& text, const std::string&
     // Keep nlohmann's "at line L, column C: ..." and drop its exception id.
     std::string detail = e.what();
     const std::string marker = "parse error ";
-    if (size_t at = detail.find(marker); at != std::string::npos) detail = detail.substr(at + marker.size());
+    if (size_t at = detail.find(marker); at != std::string::npos)
+      detail = detail.substr(at + marker.size());
     throw LoadError(label, "", "valid JSON; parse error " + detail);
   }
 }

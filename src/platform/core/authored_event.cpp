@@ -35,7 +35,8 @@ void AuthoredEvent::Invoke() const {
       method = FindObjectMethod(call.method);
       who = "'" + object->name() + "'";
     } else if (auto* component = dynamic_cast<Component*>(target)) {
-      if (const ComponentType* type = TypeRegistry::Get().Find(std::type_index(typeid(*component)))) {
+      if (const ComponentType* type =
+              TypeRegistry::Get().Find(std::type_index(typeid(*component)))) {
         method = type->FindMethod(call.method);
       }
       who = std::string(component->typeName()) + " on '" + component->name() + "'";

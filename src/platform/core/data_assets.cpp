@@ -19,23 +19,25 @@ DataAsset& DataAssets::Get(std::string_view name, const DataTarget& target) {
 
   if (auto it = assets_.find(key); it != assets_.end()) {
     if (!target.accepts(it->second.get())) {
-      throw LoadError(label, "", "a data asset of type " + wanted + "; it was loaded as " +
-                                     JsonFieldReader::ReadableTypeName(typeid(*it->second).name()));
+      throw LoadError(label, "",
+                      "a data asset of type " + wanted + "; it was loaded as " +
+                          JsonFieldReader::ReadableTypeName(typeid(*it->second).name()));
     }
     return *it->second;
   }
   if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
     std::string chain;
     for (const auto& n : loading_) chain += "\"" + n + "\" -> ";
-    throw LoadError(label, "", "a data asset that does not lead back to itself (" + chain + "\"" +
-                                   key + "\")");
+    throw LoadError(
+        label, "", "a data asset that does not lead back to itself (" + chain + "\"" + key + "\")");
   }
 
   const std::filesystem::path path = AssetFiles::Resolve(dataDir_, key + ".json", label, "");
   nlohmann::json document = AssetFiles::ReadJson(path, label);
   if (!document.is_object()) {
-    throw LoadError(label, "", "an object of the fields of " + wanted + ", not " +
-                                   JsonFieldReader::Shown(document));
+    throw LoadError(
+        label, "",
+        "an object of the fields of " + wanted + ", not " + JsonFieldReader::Shown(document));
   }
 
   std::unique_ptr<DataAsset> asset(target.make());

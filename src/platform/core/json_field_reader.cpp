@@ -22,9 +22,12 @@ using nlohmann::json;
 std::string EscapeToken(std::string_view key) {
   std::string out;
   for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
   }
   return out;
 }
@@ -80,7 +83,8 @@ glm::vec<N, float> VectorOf(const json& v, const JsonPlace& place) {
                                         "an array of 4 numbers [x, y, z, w]"};
   if (!v.is_array() || v.size() != N) Fail(place, kShapes[N], v);
   glm::vec<N, float> out;
-  for (int i = 0; i < N; ++i) out[i] = FloatOf(v[static_cast<size_t>(i)], place.Child(static_cast<size_t>(i)));
+  for (int i = 0; i < N; ++i)
+    out[i] = FloatOf(v[static_cast<size_t>(i)], place.Child(static_cast<size_t>(i)));
   return out;
 }
 
@@ -151,12 +155,18 @@ EasingCurve CurveOf(const json& v, const JsonPlace& place) {
     CurveKey key;
     for (const auto& [name, value] : k.items()) {
       JsonPlace field = at.Child(name);
-      if (name == "time") key.time = FloatOf(value, field);
-      else if (name == "value") key.value = FloatOf(value, field);
-      else if (name == "inSlope") key.inSlope = FloatOf(value, field);
-      else if (name == "outSlope") key.outSlope = FloatOf(value, field);
-      else throw LoadError(field.file, field.pointer,
-                           "a curve key field (time, value, inSlope or outSlope), not \"" + name + "\"");
+      if (name == "time")
+        key.time = FloatOf(value, field);
+      else if (name == "value")
+        key.value = FloatOf(value, field);
+      else if (name == "inSlope")
+        key.inSlope = FloatOf(value, field);
+      else if (name == "outSlope")
+        key.outSlope = FloatOf(value, field);
+      else
+        throw LoadError(
+            field.file, field.pointer,
+            "a curve key field (time, value, inSlope or outSlope), not \"" + name + "\"");
     }
     keys.push_back(key);
   }
@@ -191,7 +201,8 @@ void JsonFieldReader::PlainSink::OnEvent(AuthoredEvent& event, const json& value
 
 DataAsset* JsonFieldReader::PlainSink::OnData(const std::string& name, const DataTarget& target,
                                               const JsonPlace& place) {
-  if (!data_) throw LoadError(place.file, place.pointer, "no data asset here, not \"" + name + "\"");
+  if (!data_)
+    throw LoadError(place.file, place.pointer, "no data asset here, not \"" + name + "\"");
   try {
     return &data_->Get(name, target);
   } catch (const LoadError& e) {
@@ -252,8 +263,8 @@ void JsonFieldReader::CheckUnknown() const {
       JsonPlace at = s.place.Child(key);
       throw LoadError(at.file, at.pointer,
                       "a field of " + typeName_ +
-                          (list.empty() ? " (it has none)" : " (one of: " + list + ")") + ", not \"" +
-                          key + "\"");
+                          (list.empty() ? " (it has none)" : " (one of: " + list + ")") +
+                          ", not \"" + key + "\"");
     }
   }
 }
@@ -301,8 +312,8 @@ void JsonFieldReader::Enum(std::string_view name, int& v, const EnumInfo& info) 
       return;
     }
   } else if (value.is_number_integer()) {
-    if (auto* e = info.FindByValue(static_cast<int>(
-            WholeOf(value, f.place, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())))) {
+    if (auto* e = info.FindByValue(static_cast<int>(WholeOf(
+            value, f.place, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())))) {
       v = e->second;
       return;
     }

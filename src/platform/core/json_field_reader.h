@@ -43,7 +43,8 @@ class JsonFieldReader final : public Fields {
     virtual void OnReference(RefBase& ref, const RefTarget& target, const nlohmann::json& value,
                              const JsonPlace& place) = 0;
     /// `value` is an array or null.
-    virtual void OnEvent(AuthoredEvent& event, const nlohmann::json& value, const JsonPlace& place) = 0;
+    virtual void OnEvent(AuthoredEvent& event, const nlohmann::json& value,
+                         const JsonPlace& place) = 0;
     virtual DataAsset* OnData(const std::string& name, const DataTarget& target,
                               const JsonPlace& place) = 0;
   };
@@ -55,8 +56,10 @@ class JsonFieldReader final : public Fields {
     explicit PlainSink(DataAssets* data) : data_(data) {}
     void OnReference(RefBase& ref, const RefTarget& target, const nlohmann::json& value,
                      const JsonPlace& place) override;
-    void OnEvent(AuthoredEvent& event, const nlohmann::json& value, const JsonPlace& place) override;
-    DataAsset* OnData(const std::string& name, const DataTarget& target, const JsonPlace& place) override;
+    void OnEvent(AuthoredEvent& event, const nlohmann::json& value,
+                 const JsonPlace& place) override;
+    DataAsset* OnData(const std::string& name, const DataTarget& target,
+                      const JsonPlace& place) override;
 
    private:
     DataAssets* data_;

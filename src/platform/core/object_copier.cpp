@@ -51,7 +51,9 @@ class Recorder final : public Fields {
   void Int64(std::string_view, int64_t& v) override { values.emplace_back(v); }
   void Float(std::string_view, float& v) override { values.emplace_back(v); }
   void String(std::string_view, std::string& v) override { values.emplace_back(v); }
-  void Enum(std::string_view, int& v, const EnumInfo&) override { values.emplace_back(EnumValue{v}); }
+  void Enum(std::string_view, int& v, const EnumInfo&) override {
+    values.emplace_back(EnumValue{v});
+  }
   void Vec2(std::string_view, glm::vec2& v) override { values.emplace_back(v); }
   void Vec3(std::string_view, glm::vec3& v) override { values.emplace_back(v); }
   void Vec4(std::string_view, glm::vec4& v) override { values.emplace_back(v); }
@@ -64,7 +66,9 @@ class Recorder final : public Fields {
   void Asset(std::string_view, AssetKind, std::string& name) override {
     values.emplace_back(AssetValue{name});
   }
-  void Data(std::string_view, DataRefBase& ref, const DataTarget&) override { values.emplace_back(ref); }
+  void Data(std::string_view, DataRefBase& ref, const DataTarget&) override {
+    values.emplace_back(ref);
+  }
   void Event(std::string_view, AuthoredEvent& v) override { values.emplace_back(v); }
   void Record(std::string_view, RecordAccess& record) override {
     Recorder inner;
@@ -81,7 +85,8 @@ class Recorder final : public Fields {
 // Writes recorded values into a fresh instance, in the same order, remapping references.
 class Writer final : public Fields {
  public:
-  Writer(const std::vector<FieldValue>& values, const Remap& remap) : values_(values), remap_(remap) {}
+  Writer(const std::vector<FieldValue>& values, const Remap& remap)
+      : values_(values), remap_(remap) {}
 
   void Bool(std::string_view, bool& v) override { v = Next<bool>(); }
   void Int(std::string_view, int32_t& v) override { v = Next<int32_t>(); }
@@ -98,8 +103,12 @@ class Writer final : public Fields {
   void Reference(std::string_view, RefBase& v, const RefTarget&) override {
     v.SetObject(Mapped(Next<RefValue>().target));
   }
-  void Asset(std::string_view, AssetKind, std::string& name) override { name = Next<AssetValue>().name; }
-  void Data(std::string_view, DataRefBase& ref, const DataTarget&) override { ref = Next<DataRefBase>(); }
+  void Asset(std::string_view, AssetKind, std::string& name) override {
+    name = Next<AssetValue>().name;
+  }
+  void Data(std::string_view, DataRefBase& ref, const DataTarget&) override {
+    ref = Next<DataRefBase>();
+  }
   void Event(std::string_view, AuthoredEvent& v) override {
     v = Next<AuthoredEvent>();
     for (AuthoredCall& call : v.calls()) {
@@ -121,7 +130,8 @@ class Writer final : public Fields {
   }
 
  private:
-  template <class T> const T& Next() {
+  template <class T>
+  const T& Next() {
     if (next_ >= values_.size()) throw Mismatch{};
     const T* v = std::get_if<T>(&values_[next_++]);
     if (!v) throw Mismatch{};
@@ -189,7 +199,8 @@ SceneObject& ObjectCopier::Copy(Scene& scene, const SceneObject& original, Trans
       p.copy->Describe(writer);
     } catch (const Mismatch&) {
       Log::Error("Instantiate: the fields of " + std::string(p.original->typeName()) + " on '" +
-                 p.original->name() + "' could not be copied (its Describe lists other fields "
+                 p.original->name() +
+                 "' could not be copied (its Describe lists other fields "
                  "on the copy)");
     }
   }

@@ -104,7 +104,8 @@ class IdBook {
     const SceneObject* owner = OwnerOf(target);
     const std::string* id = owner ? IdOf(*owner) : nullptr;
     if (!id) return nullptr;
-    if (auto* c = dynamic_cast<const Component*>(target)) return "#" + *id + "@" + std::string(c->typeName());
+    if (auto* c = dynamic_cast<const Component*>(target))
+      return "#" + *id + "@" + std::string(c->typeName());
     return "#" + *id;
   }
 
@@ -123,8 +124,10 @@ class FieldWriter final : public Fields {
   void Float(std::string_view n, float& v) override { Slot(n) = Number(v); }
   void String(std::string_view n, std::string& v) override { Slot(n) = v; }
   void Enum(std::string_view n, int& v, const EnumInfo& info) override {
-    if (auto* e = info.FindByValue(v)) Slot(n) = std::string(e->first);
-    else Slot(n) = v;
+    if (auto* e = info.FindByValue(v))
+      Slot(n) = std::string(e->first);
+    else
+      Slot(n) = v;
   }
   void Vec2(std::string_view n, glm::vec2& v) override { Slot(n) = Vector<2>(v); }
   void Vec3(std::string_view n, glm::vec3& v) override { Slot(n) = Vector<3>(v); }
@@ -164,9 +167,12 @@ class FieldWriter final : public Fields {
         std::visit(
             [&](const auto& x) {
               using T = std::decay_t<decltype(x)>;
-              if constexpr (std::is_same_v<T, Ref<Object>>) args.push_back(ids_.RefText(x.object()));
-              else if constexpr (std::is_same_v<T, float>) args.push_back(Number(x));
-              else args.push_back(x);
+              if constexpr (std::is_same_v<T, Ref<Object>>)
+                args.push_back(ids_.RefText(x.object()));
+              else if constexpr (std::is_same_v<T, float>)
+                args.push_back(Number(x));
+              else
+                args.push_back(x);
             },
             a);
       }
@@ -193,7 +199,9 @@ class FieldWriter final : public Fields {
 
  private:
   FieldWriter(const IdBook& ids, ojson& element) : element_(&element), ids_(ids) {}
-  ojson& Slot(std::string_view name) { return element_ ? *element_ : (*object_)[std::string(name)]; }
+  ojson& Slot(std::string_view name) {
+    return element_ ? *element_ : (*object_)[std::string(name)];
+  }
 
   ojson* object_ = nullptr;
   ojson* element_ = nullptr;  // an array element: every call writes here
@@ -226,8 +234,9 @@ ojson WriteObject(const SceneObject& o, const IdBook& ids) {
     ojson fields = ojson::object();
     FieldWriter writer(fields, ids);
     c->Describe(writer);
-    components.push_back(
-        {{"type", std::string(c->typeName())}, {"enabled", c->enabled()}, {"fields", std::move(fields)}});
+    components.push_back({{"type", std::string(c->typeName())},
+                          {"enabled", c->enabled()},
+                          {"fields", std::move(fields)}});
   }
   if (!components.empty()) j["components"] = std::move(components);
   ojson children = ojson::array();

@@ -27,15 +27,14 @@ namespace fs = std::filesystem;
 // Deeper trees than this are a mistake in the data (or a prefab that includes itself).
 constexpr int kMaxDepth = 64;
 
-const std::vector<std::string> kObjectKeys = {"id",    "name",     "active",   "layer",
-                                              "keep",  "position", "rotation", "euler",
+const std::vector<std::string> kObjectKeys = {"id",    "name",       "active",   "layer",
+                                              "keep",  "position",   "rotation", "euler",
                                               "scale", "components", "children"};
-const std::vector<std::string> kInstanceKeys = {"prefab", "id",       "name",     "active",
-                                                "layer",  "keep",     "position", "rotation",
-                                                "euler",  "scale",    "overrides", "components",
-                                                "children"};
-const std::vector<std::string> kSettingKeys = {"name",     "active",   "layer", "position",
-                                               "rotation", "euler",    "scale"};
+const std::vector<std::string> kInstanceKeys = {
+    "prefab",   "id",    "name",  "active",    "layer",      "keep",    "position",
+    "rotation", "euler", "scale", "overrides", "components", "children"};
+const std::vector<std::string> kSettingKeys = {"name",     "active", "layer", "position",
+                                               "rotation", "euler",  "scale"};
 const std::vector<std::string> kComponentKeys = {"type", "enabled", "fields"};
 const std::vector<std::string> kCallKeys = {"target", "method", "args"};
 
@@ -57,7 +56,8 @@ void CheckKeys(const json& j, const JsonPlace& place, const std::vector<std::str
                const std::string& what) {
   for (const auto& [key, value] : j.items()) {
     if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
-      Fail(place.Child(key), "a key of " + what + " (one of: " + Joined(allowed) + "), not \"" + key + "\"");
+      Fail(place.Child(key),
+           "a key of " + what + " (one of: " + Joined(allowed) + "), not \"" + key + "\"");
     }
   }
 }
@@ -183,8 +183,10 @@ class Load final : public JsonFieldReader::Sink {
   // --- pass 1: the object tree ---
 
   std::unique_ptr<ObjectSpec> BuildEntry(const json& j, const JsonPlace& place, int depth) {
-    if (depth > kMaxDepth) Fail(place, "objects and prefabs nested at most " + std::to_string(kMaxDepth) + " deep");
-    if (!j.is_object()) Fail(place, "an object {\"name\": ..., \"components\": [...]} or {\"prefab\": ...}", j);
+    if (depth > kMaxDepth)
+      Fail(place, "objects and prefabs nested at most " + std::to_string(kMaxDepth) + " deep");
+    if (!j.is_object())
+      Fail(place, "an object {\"name\": ..., \"components\": [...]} or {\"prefab\": ...}", j);
     return j.contains("prefab") ? BuildInstance(j, place, depth) : BuildObject(j, place, depth);
   }
 
@@ -193,7 +195,8 @@ class Load final : public JsonFieldReader::Sink {
     auto spec = std::make_unique<ObjectSpec>();
     spec->place = place;
     spec->name = "Object";
-    if (j.contains("id")) spec->name = j["id"].is_string() ? j["id"].get<std::string>() : spec->name;
+    if (j.contains("id"))
+      spec->name = j["id"].is_string() ? j["id"].get<std::string>() : spec->name;
     ReadSettings(j, place, *spec);
     RegisterId(j, place, *spec);
     AddComponents(j, place, *spec);
@@ -234,7 +237,8 @@ class Load final : public JsonFieldReader::Sink {
   const json& PrefabDocument(const std::string& name, const JsonPlace& at) {
     if (auto it = prefabs_.find(name); it != prefabs_.end()) return *it->second;
     if (name.empty()) Fail(at, "a prefab name, not \"\"");
-    fs::path path = AssetFiles::Resolve(assetsRoot_ / "prefabs", name + ".json", at.file, at.pointer);
+    fs::path path =
+        AssetFiles::Resolve(assetsRoot_ / "prefabs", name + ".json", at.file, at.pointer);
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
       Fail(at, "the name of a prefab in assets/prefabs/, not \"" + name + "\" (no file " +
@@ -248,8 +252,8 @@ class Load final : public JsonFieldReader::Sink {
     if (j.contains("rotation") && j.contains("euler")) {
       Fail(place.Child("euler"), "either \"rotation\" or \"euler\", not both");
     }
-    ObjectSettings s{spec.name, spec.active, spec.layer, spec.keep, spec.position,
-                     spec.rotation, glm::vec3(0.0f), spec.scale};
+    ObjectSettings s{spec.name,     spec.active,   spec.layer,      spec.keep,
+                     spec.position, spec.rotation, glm::vec3(0.0f), spec.scale};
     JsonFieldReader::PlainSink none(nullptr);
     JsonFieldReader reader({{&j, place}}, none, "an object");
     s.Describe(reader);
@@ -283,7 +287,8 @@ class Load final : public JsonFieldReader::Sink {
     auto it = j.find("components");
     if (it == j.end()) return;
     JsonPlace list = place.Child("components");
-    if (!it->is_array()) Fail(list, "an array of components {\"type\": ..., \"fields\": {...}}", *it);
+    if (!it->is_array())
+      Fail(list, "an array of components {\"type\": ..., \"fields\": {...}}", *it);
     for (size_t i = 0; i < it->size(); ++i) {
       const json& c = (*it)[i];
       JsonPlace at = list.Child(i);
@@ -322,7 +327,8 @@ class Load final : public JsonFieldReader::Sink {
   void ApplyOverrides(const json& overrides, const JsonPlace& place, ObjectSpec& root,
                       const std::string& prefab) {
     if (!overrides.is_object()) {
-      Fail(place, "an object {\"Child/Path@Type\": {fields}, \"Child/Path\": {settings}}", overrides);
+      Fail(place, "an object {\"Child/Path@Type\": {fields}, \"Child/Path\": {settings}}",
+           overrides);
     }
     for (const auto& [key, value] : overrides.items()) {
       JsonPlace at = place.Child(key);
@@ -358,7 +364,8 @@ class Load final : public JsonFieldReader::Sink {
     size_t start = 0;
     while (start < path.size()) {
       size_t slash = path.find('/', start);
-      std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+      std::string part =
+          path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
       start = slash == std::string::npos ? path.size() : slash + 1;
       if (part.empty()) continue;
       ObjectSpec* next = nullptr;
@@ -429,7 +436,8 @@ class Load final : public JsonFieldReader::Sink {
     size_t slash = rest.find('/');
     r.id = rest.substr(0, slash);
     if (slash != std::string::npos) r.path = rest.substr(slash + 1);
-    if (r.id.empty() || (slash != std::string::npos && r.path.empty())) Fail(place, expected, value);
+    if (r.id.empty() || (slash != std::string::npos && r.path.empty()))
+      Fail(place, expected, value);
     return r;
   }
 
@@ -440,7 +448,9 @@ class Load final : public JsonFieldReader::Sink {
       std::vector<std::string> ids;
       for (const auto& [id, spec] : scope.ids) ids.push_back(id);
       std::sort(ids.begin(), ids.end());
-      Fail(place, "a reference to an id of this file (" + (ids.empty() ? "it has none" : "ids: " + Joined(ids)) + ")",
+      Fail(place,
+           "a reference to an id of this file (" +
+               (ids.empty() ? "it has none" : "ids: " + Joined(ids)) + ")",
            value);
     }
     SceneObject* o = it->second->made;
@@ -463,8 +473,10 @@ class Load final : public JsonFieldReader::Sink {
     for (const auto& c : o.components()) {
       if (c->alive() && t->isInstance(*c)) return *c;
     }
-    Fail(place, "an object with a " + type + " component (\"" + o.name() + "\" has: " +
-                    ComponentNames(o) + ")", value);
+    Fail(place,
+         "an object with a " + type + " component (\"" + o.name() + "\" has: " + ComponentNames(o) +
+             ")",
+         value);
   }
 
   void ResolveRef(const PendingRef& p) const {
@@ -477,18 +489,22 @@ class Load final : public JsonFieldReader::Sink {
     const std::string wanted = JsonFieldReader::ReadableTypeName(p.target->typeName);
     if (!r.type.empty()) {
       if (p.target->kind != RefTarget::Kind::Component) {
-        Fail(p.place, "a reference to a " + wanted + " (\"#id\" or \"#id/Child/Path\", no \"@Type\")",
+        Fail(p.place,
+             "a reference to a " + wanted + " (\"#id\" or \"#id/Child/Path\", no \"@Type\")",
              *p.value);
       }
       Component& c = FindTyped(o, r.type, *p.value, p.place);
-      if (!p.target->accepts(&c)) Fail(p.place, "a reference to a " + wanted + "; " + r.type + " is not one", *p.value);
+      if (!p.target->accepts(&c))
+        Fail(p.place, "a reference to a " + wanted + "; " + r.type + " is not one", *p.value);
       p.ref->SetObject(&c);
       return;
     }
     Object* target = p.target->fromObject(o);
     if (!target) {
-      Fail(p.place, "a reference to an object with a " + wanted + " component (\"" + o.name() +
-                        "\" has: " + ComponentNames(o) + ")", *p.value);
+      Fail(p.place,
+           "a reference to an object with a " + wanted + " component (\"" + o.name() +
+               "\" has: " + ComponentNames(o) + ")",
+           *p.value);
     }
     p.ref->SetObject(target);
   }
@@ -502,7 +518,8 @@ class Load final : public JsonFieldReader::Sink {
     for (size_t i = 0; i < p.value->size(); ++i) {
       const json& c = (*p.value)[i];
       JsonPlace at = p.place.Child(i);
-      if (!c.is_object()) Fail(at, "a call {\"target\": \"#id\", \"method\": ..., \"args\": [...]}", c);
+      if (!c.is_object())
+        Fail(at, "a call {\"target\": \"#id\", \"method\": ..., \"args\": [...]}", c);
       CheckKeys(c, at, kCallKeys, "a call");
       if (!c.contains("target")) Fail(at, "a call with a \"target\"");
       auto method = c.find("method");
@@ -514,8 +531,9 @@ class Load final : public JsonFieldReader::Sink {
     p.event->calls() = std::move(calls);
   }
 
-  AuthoredCall MakeCall(const json& targetValue, const JsonPlace& targetPlace, const std::string& name,
-                        const JsonPlace& methodPlace, const json& call, const JsonPlace& callPlace) {
+  AuthoredCall MakeCall(const json& targetValue, const JsonPlace& targetPlace,
+                        const std::string& name, const JsonPlace& methodPlace, const json& call,
+                        const JsonPlace& callPlace) {
     ParsedRef r = Parse(targetValue, targetPlace);
     SceneObject& o = FindObject(r, targetValue, targetPlace);
     Object* target = nullptr;
@@ -551,7 +569,8 @@ class Load final : public JsonFieldReader::Sink {
     }
     if (!method) {
       Fail(methodPlace, "a method that \"" + o.name() + "\" offers (" +
-                            (known.empty() ? "it has none" : Joined(known)) + "), not \"" + name + "\"");
+                            (known.empty() ? "it has none" : Joined(known)) + "), not \"" + name +
+                            "\"");
     }
     AuthoredCall out;
     out.target.SetObject(target);
@@ -560,17 +579,20 @@ class Load final : public JsonFieldReader::Sink {
     return out;
   }
 
-  std::vector<EventArg> Args(const MethodInfo& method, const json& call, const JsonPlace& callPlace) {
+  std::vector<EventArg> Args(const MethodInfo& method, const json& call,
+                             const JsonPlace& callPlace) {
     static const json kNone = json::array();
     auto it = call.find("args");
     const json& args = it == call.end() ? kNone : *it;
     JsonPlace place = callPlace.Child("args");
     static const char* const kKinds[] = {"bool", "int", "float", "string", "object reference"};
     std::string kinds;
-    for (ArgKind k : method.params) kinds += (kinds.empty() ? "" : ", ") + std::string(kKinds[static_cast<int>(k)]);
+    for (ArgKind k : method.params)
+      kinds += (kinds.empty() ? "" : ", ") + std::string(kKinds[static_cast<int>(k)]);
     if (!args.is_array() || args.size() != method.params.size()) {
-      Fail(place, std::to_string(method.params.size()) + " argument(s) for " + std::string(method.name) +
-                      " (" + (kinds.empty() ? "none" : kinds) + ")",
+      Fail(place,
+           std::to_string(method.params.size()) + " argument(s) for " + std::string(method.name) +
+               " (" + (kinds.empty() ? "none" : kinds) + ")",
            args);
     }
     std::vector<EventArg> out;
@@ -608,8 +630,10 @@ class Load final : public JsonFieldReader::Sink {
           if (!a.is_null()) {
             ParsedRef r = Parse(a, at);
             SceneObject& o = FindObject(r, a, at);
-            if (r.type.empty()) ref.SetObject(&o);
-            else ref.SetObject(&FindTyped(o, r.type, a, at));
+            if (r.type.empty())
+              ref.SetObject(&o);
+            else
+              ref.SetObject(&FindTyped(o, r.type, a, at));
           }
           out.emplace_back(ref);
           break;
@@ -644,6 +668,8 @@ std::vector<SceneObject*> SceneLoader::LoadSceneText(const std::string& text,
   return Load(scene_).SceneDocument(document, fileName);
 }
 
-SceneObject& SceneLoader::LoadPrefab(const std::string& name) { return Load(scene_).PrefabRoot(name); }
+SceneObject& SceneLoader::LoadPrefab(const std::string& name) {
+  return Load(scene_).PrefabRoot(name);
+}
 
 }  // namespace platform

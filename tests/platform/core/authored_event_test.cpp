@@ -1,9 +1,10 @@
 // Authored events at run time: calls run in order, a call whose target is gone is skipped, and a
 // call that throws or names no method is logged with its object and component while the next
 // call still runs.
+#include "platform/core/authored_event.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/core/authored_event.h"
 #include "platform/core/engine.h"
 #include "platform/services/log.h"
 #include "reflection_test_types.h"

@@ -1,8 +1,9 @@
 // Data assets: loaded once by name, shared by every scene that names them, kept across level
 // loads; bad files, wrong types, cycles and escaping names are refused and nothing bad is kept.
+#include "platform/core/data_assets.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/core/data_assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/load_error.h"
 #include "platform/core/scene_loader.h"
@@ -18,11 +19,13 @@ class DataAssetsTest : public testing_support::EngineFixture {
  protected:
   DataAssetsTest() {
     RegisterReflectionTestTypes();
-    assets.Write("data/table.json", R"({"rows": [{"key": "a", "value": 1}, {"key": "b", "value": 2}],
+    assets.Write("data/table.json",
+                 R"({"rows": [{"key": "a", "value": 1}, {"key": "b", "value": 2}],
                                         "next": "more"})");
     assets.Write("data/more.json", R"({"rows": [{"key": "c", "value": 3}]})");
     assets.Write("scenes/build.json", R"(["scenes/one.json", "scenes/two.json"])");
-    const char* scene = R"({"objects": [{"components": [{"type": "Gadget", "fields": {"table": "table"}}]}]})";
+    const char* scene =
+        R"({"objects": [{"components": [{"type": "Gadget", "fields": {"table": "table"}}]}]})";
     assets.Write("scenes/one.json", scene);
     assets.Write("scenes/two.json", scene);
     engine.reset();
@@ -90,9 +93,10 @@ TEST_F(DataAssetsTest, BadAssetsAreRefusedAndNotKept) {
     data().Get<OtherTable>("more");
     ADD_FAILURE() << "an asset was handed out as another type";
   } catch (const LoadError& e) {
-    EXPECT_NE(e.expected().find("a data asset of type reflection_test::OtherTable; it was loaded as "
-                                "reflection_test::Table"),
-              std::string::npos)
+    EXPECT_NE(
+        e.expected().find("a data asset of type reflection_test::OtherTable; it was loaded as "
+                          "reflection_test::Table"),
+        std::string::npos)
         << e.what();
   }
 }

@@ -46,13 +46,14 @@ TEST_F(InstantiateTest, RemapsInternalReferencesAndKeepsExternalOnes) {
   g.steps = {Step{3, 4, {5}}};
   g.bits = {true, false};
   g.sprite.name = "icon";
-  g.anchor = &arm.transform();   // inside
-  g.peer = &armGadget;           // inside
-  g.other = &outside;            // outside
-  g.target = &outsideTarget;     // outside
+  g.anchor = &arm.transform();  // inside
+  g.peer = &armGadget;          // inside
+  g.other = &outside;           // outside
+  g.target = &outsideTarget;    // outside
   g.points = {&tpl.transform(), &outside.transform()};
   g.onFire.AddCall({Ref<Object>(&armTarget), "Hit", {}});
-  g.onFire.AddCall({Ref<Object>(&outsideTarget), "Add", {1, 2.0f, true, std::string("s"), Ref<Object>(&arm)}});
+  g.onFire.AddCall(
+      {Ref<Object>(&outsideTarget), "Add", {1, 2.0f, true, std::string("s"), Ref<Object>(&arm)}});
 
   SceneObject& copy = scene().Instantiate(tpl);
   ASSERT_NE(&copy, &tpl);

@@ -55,7 +55,8 @@ TEST_F(PrefabTest, InstancesTakeOverridesAndKeepTheirOwnIds) {
   EXPECT_EQ(a.name(), "Coin");
   EXPECT_EQ(a.transform().localPosition(), glm::vec3(1, 0, 0));
   EXPECT_EQ(GadgetAt(a).count, 1);
-  EXPECT_EQ(GadgetAt(a).anchor.get(), a.transform().Find("Body")) << "#root inside the prefab is this instance";
+  EXPECT_EQ(GadgetAt(a).anchor.get(), a.transform().Find("Body"))
+      << "#root inside the prefab is this instance";
   EXPECT_EQ(GadgetAt(b).anchor.get(), b.transform().Find("Body"));
 
   EXPECT_EQ(b.name(), "Coin B");
@@ -82,7 +83,8 @@ TEST_F(PrefabTest, NestedPrefabsLetTheOutermostOverrideWin) {
 }
 
 TEST_F(PrefabTest, LoadPrefabMakesOneRootAndRunsOnCreate) {
-  assets.Write("prefabs/probe.json", R"({"name": "P", "components": [{"type": "Probe", "fields": {"watch": "#p/In"}}],
+  assets.Write("prefabs/probe.json",
+               R"({"name": "P", "components": [{"type": "Probe", "fields": {"watch": "#p/In"}}],
       "id": "p", "children": [{"name": "In"}]})");
   SceneObject& p = SceneLoader(scene()).LoadPrefab("probe");
   EXPECT_EQ(p.name(), "P");
@@ -100,10 +102,11 @@ TEST_F(PrefabTest, BadOverridesAndCyclesAreRefused) {
        "/objects/0/overrides/Body@Probe", "(it has: Gadget), not \"Probe\""},
       {R"({"objects": [{"prefab": "coin", "overrides": {"Body@Gadget": {"cont": 1}}}]})",
        "scenes/test.json", "/objects/0/overrides/Body@Gadget/cont", "a field of Gadget"},
-      {R"({"objects": [{"prefab": "coin", "overrides": {"Body": {"keep": true}}}]})", "scenes/test.json",
-       "/objects/0/overrides/Body/keep", "a key of an object override"},
+      {R"({"objects": [{"prefab": "coin", "overrides": {"Body": {"keep": true}}}]})",
+       "scenes/test.json", "/objects/0/overrides/Body/keep", "a key of an object override"},
       {R"({"objects": [{"prefab": "coin", "overrides": {"@Gadget": {"other": "#root"}}}]})",
-       "scenes/test.json", "/objects/0/overrides/@Gadget/other", "a reference to an id of this file"},
+       "scenes/test.json", "/objects/0/overrides/@Gadget/other",
+       "a reference to an id of this file"},
       {R"({"objects": [{"prefab": "loop"}]})", "prefabs/loop_b.json", "/children/0/prefab",
        "a prefab that does not contain itself (\"loop\" -> \"loop_b\" -> \"loop\")"},
   };

@@ -2,9 +2,10 @@
 // (loading, Instantiate, dump, authored events). RegisterReflectionTestTypes() registers them.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -134,8 +135,8 @@ class Target : public Component {
   void Hit() { log.push_back("Hit"); }
   void Boom() { throw std::runtime_error("boom"); }
   void Add(int n, float k, bool b, std::string s, Object* o) {
-    log.push_back("Add " + std::to_string(n) + " " + std::to_string(k) + " " + (b ? "true" : "false") +
-                  " " + s + " " + (o ? "object" : "null"));
+    log.push_back("Add " + std::to_string(n) + " " + std::to_string(k) + " " +
+                  (b ? "true" : "false") + " " + s + " " + (o ? "object" : "null"));
   }
   void Describe(Fields& f) override {
     f.Method("Hit", &Target::Hit);
@@ -172,7 +173,8 @@ class TempAssets {
     root_ = std::filesystem::temp_directory_path() /
             ("punchline_reflection_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
     std::filesystem::remove_all(root_);
-    for (const char* d : {"scenes", "prefabs", "data"}) std::filesystem::create_directories(root_ / d);
+    for (const char* d : {"scenes", "prefabs", "data"})
+      std::filesystem::create_directories(root_ / d);
   }
   ~TempAssets() {
     std::error_code ec;

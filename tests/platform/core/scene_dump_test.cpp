@@ -1,9 +1,10 @@
 // The debug dump: a live scene written back as a scene file loads again to the same scene (the
 // second dump equals the first), and references leaving a dumped tree are written as null.
+#include "platform/core/scene_dump.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
-#include "platform/core/scene_dump.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/transform.h"
 #include "reflection_test_types.h"

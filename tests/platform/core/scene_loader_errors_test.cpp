@@ -34,7 +34,8 @@ const std::string kGadget = R"({"id": "bad", "components": [{"type": "Gadget", "
 const std::string kField = "/objects/1/components/0/fields/";
 
 const BadCase kCases[] = {
-    {"bad JSON", "{\"objects\": [{\"name\": \"A\"}", "scenes/bad.json", "", "valid JSON; parse error at line 1"},
+    {"bad JSON", "{\"objects\": [{\"name\": \"A\"}", "scenes/bad.json", "",
+     "valid JSON; parse error at line 1"},
     {"unknown type", R"({"components": [{"type": "Nope"}]})", "scenes/bad.json",
      "/objects/1/components/0/type", "a registered component type, not \"Nope\""},
     {"unknown field", kGadget + R"({"spead": 1}}]})", "scenes/bad.json", kField + "spead",
@@ -43,12 +44,12 @@ const BadCase kCases[] = {
      kField + "step/att", "a field of reflection_test::Step (one of: at, count, weights)"},
     {"unknown method", kGadget + R"({"onFire": [{"target": "#good", "method": "Explode"}]}}]})",
      "scenes/bad.json", kField + "onFire/0/method", "a method that \"Good\" offers (SetActive"},
-    {"unknown reference", kGadget + R"({"other": "#nobody"}}]})", "scenes/bad.json", kField + "other",
-     "a reference to an id of this file (ids: bad, good)"},
+    {"unknown reference", kGadget + R"({"other": "#nobody"}}]})", "scenes/bad.json",
+     kField + "other", "a reference to an id of this file (ids: bad, good)"},
     {"unknown child path", kGadget + R"({"anchor": "#good/Nope"}}]})", "scenes/bad.json",
      kField + "anchor", "a path to an object below \"#good\""},
-    {"reference without #", kGadget + R"({"other": "good"}}]})", "scenes/bad.json", kField + "other",
-     "a reference \"#id\", \"#id/Child/Path\" or \"#id@Type\", not \"good\""},
+    {"reference without #", kGadget + R"({"other": "good"}}]})", "scenes/bad.json",
+     kField + "other", "a reference \"#id\", \"#id/Child/Path\" or \"#id@Type\", not \"good\""},
     {"reference of another type", kGadget + R"({"target": "#good@Probe"}}]})", "scenes/bad.json",
      kField + "target", "Target; Probe is not one"},
     {"object without the component", kGadget + R"({"target": "#good"}}]})", "scenes/bad.json",
@@ -57,8 +58,8 @@ const BadCase kCases[] = {
      "a number, not \"fast\""},
     {"int given a fraction", kGadget + R"({"count": 2.5}}]})", "scenes/bad.json", kField + "count",
      "a whole number from -2147483648 to 2147483647, not 2.5"},
-    {"int out of range", kGadget + R"({"count": 3000000000}}]})", "scenes/bad.json", kField + "count",
-     "a whole number from -2147483648 to 2147483647, not 3000000000"},
+    {"int out of range", kGadget + R"({"count": 3000000000}}]})", "scenes/bad.json",
+     kField + "count", "a whole number from -2147483648 to 2147483647, not 3000000000"},
     {"unknown enum name", kGadget + R"({"mood": "Sleepy"}}]})", "scenes/bad.json", kField + "mood",
      "one of Calm (0), Angry (3), not \"Sleepy\""},
     {"enum number not declared", kGadget + R"({"moods": ["Calm", 2]}}]})", "scenes/bad.json",
@@ -69,11 +70,13 @@ const BadCase kCases[] = {
      "a colour"},
     {"bad element deep in an array", kGadget + R"({"steps": [{}, {"weights": [1, "x"]}]}}]})",
      "scenes/bad.json", kField + "steps/1/weights/1", "a number, not \"x\""},
-    {"wrong argument count", kGadget + R"({"onFire": [{"target": "#bad", "method": "Fire", "args": [1]}]}}]})",
+    {"wrong argument count",
+     kGadget + R"({"onFire": [{"target": "#bad", "method": "Fire", "args": [1]}]}}]})",
      "scenes/bad.json", kField + "onFire/0/args", "0 argument(s) for Fire"},
     {"unknown object key", R"({"nmae": "x"})", "scenes/bad.json", "/objects/1/nmae",
      "a key of an object (one of: id, name"},
-    {"layer out of range", R"({"layer": 40})", "scenes/bad.json", "/objects/1/layer", "a layer from 0 to 31"},
+    {"layer out of range", R"({"layer": 40})", "scenes/bad.json", "/objects/1/layer",
+     "a layer from 0 to 31"},
     {"duplicate id", R"({"id": "good"})", "scenes/bad.json", "/objects/1/id",
      "an id not used before in this file (\"good\" is the id of /objects/0)"},
     {"path escape", R"({"prefab": "../scenes/other"})", "scenes/bad.json", "/objects/1/prefab",
@@ -84,7 +87,8 @@ const BadCase kCases[] = {
      "the name of a prefab in assets/prefabs/, not \"missing\""},
     {"data asset name escape", kGadget + R"({"table": "../../secret"}}]})", "scenes/bad.json",
      kField + "table", "a path inside the assets folder"},
-    {"broken data asset", kGadget + R"({"table": "broken"}}]})", "scenes/bad.json", kField + "table",
+    {"broken data asset", kGadget + R"({"table": "broken"}}]})", "scenes/bad.json",
+     kField + "table",
      "a usable data asset \"broken\" (data/broken.json: /rows/0/value: expected a whole number"},
     {"error inside a prefab", R"({"prefab": "broken"})", "prefabs/broken.json",
      "/components/0/fields/count", "a whole number"},
@@ -97,7 +101,8 @@ class SceneLoaderErrorTest : public testing_support::EngineFixture,
     RegisterReflectionTestTypes();
     Probe::created = 0;
     assets.Write("data/broken.json", R"({"rows": [{"key": "a", "value": "ten"}]})");
-    assets.Write("prefabs/broken.json", R"({"components": [{"type": "Gadget", "fields": {"count": true}}]})");
+    assets.Write("prefabs/broken.json",
+                 R"({"components": [{"type": "Gadget", "fields": {"count": true}}]})");
     outside = assets.root().parent_path() / (assets.root().filename().string() + "_outside.json");
     std::ofstream(outside) << R"({"name": "Outside"})";
     std::filesystem::create_symlink(outside, assets.root() / "prefabs/escape.json");
@@ -124,8 +129,9 @@ TEST_P(SceneLoaderErrorTest, IsRefusedWithFilePointerAndExpectationAndLeavesNoth
     EXPECT_EQ(e.pointer(), c.pointer) << e.what();
     EXPECT_NE(e.expected().find(c.expected), std::string::npos) << e.what();
     const std::string message = e.what();
-    EXPECT_NE(message.find(c.file + ": " + (c.pointer.empty() ? "" : c.pointer + ": ") + "expected "),
-              std::string::npos)
+    EXPECT_NE(
+        message.find(c.file + ": " + (c.pointer.empty() ? "" : c.pointer + ": ") + "expected "),
+        std::string::npos)
         << message;
   }
   std::vector<SceneObject*> roots;
@@ -141,7 +147,8 @@ TEST_P(SceneLoaderErrorTest, IsRefusedWithFilePointerAndExpectationAndLeavesNoth
 INSTANTIATE_TEST_SUITE_P(Malformed, SceneLoaderErrorTest, ::testing::ValuesIn(kCases),
                          [](const auto& param) {
                            std::string name;
-                           for (char ch : std::string(param.param.what)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           for (char ch : std::string(param.param.what))
+                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                            return name;
                          });
 
@@ -157,7 +164,8 @@ TEST(SceneFileErrors, ScenePathsAndMissingFilesAreRefused) {
       ADD_FAILURE() << path << " loaded";
     } catch (const LoadError& e) {
       EXPECT_EQ(e.file(), path);
-      EXPECT_NE(e.expected().find("a path inside the assets folder"), std::string::npos) << e.what();
+      EXPECT_NE(e.expected().find("a path inside the assets folder"), std::string::npos)
+          << e.what();
     }
   }
   EXPECT_THROW(loader.LoadScene("scenes/missing.json"), LoadError);

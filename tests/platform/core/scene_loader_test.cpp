@@ -1,9 +1,10 @@
 // Scene files: every field kind read from JSON, object settings, the three reference forms,
 // OnCreate after references, authored events from data, and loading by build index.
+#include "platform/core/scene_loader.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
-#include "platform/core/scene_loader.h"
 #include "platform/core/transform.h"
 #include "reflection_test_types.h"
 #include "support/engine_fixture.h"
@@ -117,9 +118,11 @@ TEST_F(SceneLoaderTest, ResolvesTheThreeReferenceFormsBeforeOnCreate) {
   SceneObject& t = *roots[1];
   auto* gadget = g.GetComponent<Gadget>();
   EXPECT_EQ(gadget->other.get(), &t) << "#id names the object";
-  EXPECT_EQ(gadget->anchor.get(), t.transform().Find("Arm/Hand")) << "#id/Child/Path names a descendant";
+  EXPECT_EQ(gadget->anchor.get(), t.transform().Find("Arm/Hand"))
+      << "#id/Child/Path names a descendant";
   EXPECT_EQ(gadget->peer.get(), t.GetComponent<Gadget>()) << "#id@Type names a component";
-  EXPECT_EQ(gadget->target.get(), t.GetComponent<Target>()) << "#id gives a component field the first fitting one";
+  EXPECT_EQ(gadget->target.get(), t.GetComponent<Target>())
+      << "#id gives a component field the first fitting one";
   ASSERT_EQ(gadget->points.size(), 3u);
   EXPECT_EQ(gadget->points[0].get(), &g.transform());
   EXPECT_EQ(gadget->points[1].get(), t.transform().Find("Arm"));
@@ -144,14 +147,16 @@ TEST_F(SceneLoaderTest, LoadsAuthoredEventsThatCallMethodsWithArguments) {
   auto* target = roots[1]->GetComponent<Target>();
   EXPECT_EQ(target->log, (std::vector<std::string>{"Hit", "Add 4 0.500000 true hi object"}));
   EXPECT_EQ(gadget->fired, 1) << "#id alone finds the first component with the method";
-  EXPECT_FALSE(roots[1]->transform().Find("Child")->object().activeSelf()) << "SceneObject's SetActive";
+  EXPECT_FALSE(roots[1]->transform().Find("Child")->object().activeSelf())
+      << "SceneObject's SetActive";
 }
 
 TEST_F(SceneLoaderTest, LoadsTheSceneAtABuildIndexAtTheEndOfTheFrame) {
   TempAssets assets;
   assets.Write("scenes/build.json", R"(["scenes/one.json", "scenes/two.json"])");
   assets.Write("scenes/one.json", R"({"objects": [{"name": "One"}]})");
-  assets.Write("scenes/two.json", R"({"objects": [{"name": "Two", "components": [{"type": "Probe"}]}]})");
+  assets.Write("scenes/two.json",
+               R"({"objects": [{"name": "Two", "components": [{"type": "Probe"}]}]})");
   engine.reset();
   engine = std::make_unique<Engine>(assets.root());
   engine->LoadSceneNow(0);
