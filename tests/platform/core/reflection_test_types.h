@@ -66,6 +66,13 @@ class OtherTable : public DataAsset {
 
 class Target;
 
+// An interface a component field may point at, as targets are reached through IDamagable.
+class IHittable {
+ public:
+  virtual ~IHittable() = default;
+  virtual void Hit() = 0;
+};
+
 // One field of every kind the reflection knows.
 class Gadget : public Component {
  public:
@@ -85,6 +92,7 @@ class Gadget : public Component {
   Ref<Transform> anchor;
   Ref<Gadget> peer;
   Ref<Target> target;
+  Ref<IHittable> hittable;
   SpriteRef sprite;
   DataRef<Table> table;
   AuthoredEvent onFire;
@@ -115,6 +123,7 @@ class Gadget : public Component {
     f.Field("anchor", anchor);
     f.Field("peer", peer);
     f.Field("target", target);
+    f.Field("hittable", hittable);
     f.Field("sprite", sprite);
     f.Field("table", table);
     f.Field("onFire", onFire);
@@ -129,10 +138,10 @@ class Gadget : public Component {
 };
 
 // The receiving end of authored events: records every call.
-class Target : public Component {
+class Target : public Component, public IHittable {
  public:
   std::vector<std::string> log;
-  void Hit() { log.push_back("Hit"); }
+  void Hit() override { log.push_back("Hit"); }
   void Boom() { throw std::runtime_error("boom"); }
   void Add(int n, float k, bool b, std::string s, Object* o) {
     log.push_back("Add " + std::to_string(n) + " " + std::to_string(k) + " " +

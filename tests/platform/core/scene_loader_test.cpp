@@ -109,7 +109,7 @@ TEST_F(SceneLoaderTest, ResolvesTheThreeReferenceFormsBeforeOnCreate) {
   auto roots = Load(R"({"objects": [
       {"id": "g", "name": "G", "components": [
         {"type": "Gadget", "fields": {
-          "other": "#t", "anchor": "#t/Arm/Hand", "peer": "#t@Gadget", "target": "#t",
+          "other": "#t", "anchor": "#t/Arm/Hand", "peer": "#t@Gadget", "target": "#t", "hittable": "#t",
           "points": ["#g", "#t/Arm", null]}},
         {"type": "Probe", "fields": {"watch": "#t/Arm"}}]},
       {"id": "t", "name": "T", "components": [{"type": "Target"}, {"type": "Gadget"}],
@@ -123,6 +123,8 @@ TEST_F(SceneLoaderTest, ResolvesTheThreeReferenceFormsBeforeOnCreate) {
   EXPECT_EQ(gadget->peer.get(), t.GetComponent<Gadget>()) << "#id@Type names a component";
   EXPECT_EQ(gadget->target.get(), t.GetComponent<Target>())
       << "#id gives a component field the first fitting one";
+  EXPECT_EQ(gadget->hittable.get(), static_cast<IHittable*>(t.GetComponent<Target>()))
+      << "an interface field takes the first component that implements it";
   ASSERT_EQ(gadget->points.size(), 3u);
   EXPECT_EQ(gadget->points[0].get(), &g.transform());
   EXPECT_EQ(gadget->points[1].get(), t.transform().Find("Arm"));
