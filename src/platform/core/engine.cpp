@@ -1,10 +1,10 @@
 // The frame loop and level loading. The phase order is documented in engine.h.
 #include "platform/core/engine.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/core/asset_files.h"
 #include "platform/core/data_assets.h"
 #include "platform/core/load_error.h"
 #include "platform/core/scene_loader.h"
@@ -78,12 +78,8 @@ void Engine::Frame(float realSeconds) {
 const std::vector<std::string>& Engine::buildList() const {
   if (buildListRead_) return buildList_;
   const std::string file = "scenes/build.json";
-  std::ifstream in(assetsRoot_ / file);
-  if (!in) throw LoadError(file, "", "a JSON array of scene paths (the file could not be opened)");
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_array()) {
-    throw LoadError(file, "", "a JSON array of scene paths");
-  }
+  nlohmann::json j = AssetFiles::ReadJson(assetsRoot_ / file, file);
+  if (!j.is_array()) throw LoadError(file, "", "a JSON array of scene paths");
   std::vector<std::string> list;
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_string()) throw LoadError(file, "/" + std::to_string(i), "a scene path string");

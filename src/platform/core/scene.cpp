@@ -133,6 +133,11 @@ SceneObject* Scene::Find(std::string_view name) const {
   return nullptr;
 }
 
+size_t Scene::objectCount() const {
+  return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(),
+                                           [](const auto& o) { return o->alive(); }));
+}
+
 void Scene::GetRootObjects(std::vector<SceneObject*>& out) const {
   for (const auto& o : objects_) {
     if (o->alive() && !o->transform().parent()) out.push_back(o.get());

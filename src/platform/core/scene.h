@@ -49,7 +49,8 @@ class Scene {
   SceneObject* Find(std::string_view name) const;
   /// Every live root object, in creation order.
   void GetRootObjects(std::vector<SceneObject*>& out) const;
-  size_t objectCount() const { return objects_.size(); }
+  /// Live objects (destroyed ones count no more, even before their memory goes).
+  size_t objectCount() const;
 
   // Used by the engine's frame loop.
   void RunFirstFrames();

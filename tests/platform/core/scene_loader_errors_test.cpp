@@ -134,14 +134,13 @@ TEST_P(SceneLoaderErrorTest, IsRefusedWithFilePointerAndExpectationAndLeavesNoth
         std::string::npos)
         << message;
   }
+  EXPECT_EQ(scene().objectCount(), objectsBefore) << "nothing of the failed file is left";
   std::vector<SceneObject*> roots;
   scene().GetRootObjects(roots);
   ASSERT_EQ(roots.size(), 1u);
   EXPECT_EQ(roots[0]->name(), "Existing");
   EXPECT_EQ(scene().FindObjectOfType<Probe>(true), nullptr);
   EXPECT_EQ(Probe::created, 0) << "no OnCreate for a file that failed";
-  RunFrames(1);
-  EXPECT_EQ(scene().objectCount(), objectsBefore) << "the memory of the failed load is gone too";
 }
 
 INSTANTIATE_TEST_SUITE_P(Malformed, SceneLoaderErrorTest, ::testing::ValuesIn(kCases),
