@@ -44,7 +44,8 @@ RoutineScheduler::~RoutineScheduler() { StopAll(); }
 RoutineTask* RoutineScheduler::Current() { return gCurrentTask; }
 
 void RoutineScheduler::SetWait(RoutineTask& task, WaitKind kind, float seconds) {
-  const RoutineScheduler& s = *gCurrentScheduler;
+  RoutineScheduler& s = *gCurrentScheduler;
+  if (kind == WaitKind::EndOfFrame) s.endOfFrameWaits_ = true;
   task.wait = kind;
   task.waitFrame = s.clock_.frameCount();
   task.waitInEndPhase = s.inEndPhase_;
@@ -238,6 +239,8 @@ void RoutineScheduler::ResumeFramePhase() {
 }
 
 void RoutineScheduler::ResumeEndOfFramePhase() {
+  if (!endOfFrameWaits_) return;  // most frames nobody waits here: skip the scan
+  endOfFrameWaits_ = false;       // waits made from here on set it again
   inEndPhase_ = true;
   const size_t n = order_.size();
   for (size_t i = 0; i < n; ++i) {

@@ -87,6 +87,7 @@ class RoutineScheduler {
   std::vector<DelayedCall> delayedDue_;
   size_t activeCount_ = 0;
   bool inEndPhase_ = false;
+  bool endOfFrameWaits_ = false;  // some routine may wait for the end of a frame
   bool needsCompact_ = false;
 };
 
