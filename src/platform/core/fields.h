@@ -136,6 +136,30 @@ class Fields {
   virtual void Methods(const MethodInfo& method) { (void)method; }
 };
 
+/// A visitor that passes over every field: derive from it and override only the kinds a visit
+/// is about (references, methods...).
+class SkippingFields : public Fields {
+ public:
+  void Bool(std::string_view, bool&) override {}
+  void Int(std::string_view, int32_t&) override {}
+  void Int64(std::string_view, int64_t&) override {}
+  void Float(std::string_view, float&) override {}
+  void String(std::string_view, std::string&) override {}
+  void Enum(std::string_view, int&, const EnumInfo&) override {}
+  void Vec2(std::string_view, glm::vec2&) override {}
+  void Vec3(std::string_view, glm::vec3&) override {}
+  void Vec4(std::string_view, glm::vec4&) override {}
+  void Quat(std::string_view, glm::quat&) override {}
+  void Colour(std::string_view, Color&) override {}
+  void Curve(std::string_view, EasingCurve&) override {}
+  void Reference(std::string_view, RefBase&, const RefTarget&) override {}
+  void Asset(std::string_view, AssetKind, std::string&) override {}
+  void Data(std::string_view, DataRefBase&, const DataTarget&) override {}
+  void Event(std::string_view, AuthoredEvent&) override {}
+  void Record(std::string_view, RecordAccess&) override {}
+  void Array(std::string_view, ArrayAccess&) override {}
+};
+
 }  // namespace platform
 
 #include "platform/core/fields_impl.h"

@@ -49,21 +49,16 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
 }
 
 SceneObject& Scene::Instantiate(const SceneObject& original, Transform* parent) {
-  BeginBatch();
-  SceneObject* copy = nullptr;
-  try {
-    copy = &ObjectCopier::Copy(*this, original, parent);
-  } catch (...) {
-    EndBatch();
-    throw;
-  }
-  EndBatch();
-  if (!inBatch()) RunCreate(*copy);
-  return *copy;
+  return InstantiateAt(original, parent, nullptr, nullptr);
 }
 
 SceneObject& Scene::Instantiate(const SceneObject& original, glm::vec3 position,
                                 glm::quat rotation, Transform* parent) {
+  return InstantiateAt(original, parent, &position, &rotation);
+}
+
+SceneObject& Scene::InstantiateAt(const SceneObject& original, Transform* parent,
+                                  const glm::vec3* position, const glm::quat* rotation) {
   BeginBatch();
   SceneObject* copy = nullptr;
   try {
@@ -72,10 +67,10 @@ SceneObject& Scene::Instantiate(const SceneObject& original, glm::vec3 position,
     EndBatch();
     throw;
   }
-  copy->transform().SetPosition(position);
-  copy->transform().SetRotation(rotation);
+  if (position) copy->transform().SetPosition(*position);
+  if (rotation) copy->transform().SetRotation(*rotation);
   EndBatch();
-  if (!inBatch()) RunCreate(*copy);
+  if (!inBatch()) RunCreate(*copy);  // OnCreate sees the copy in its place
   return *copy;
 }
 

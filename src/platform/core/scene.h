@@ -68,6 +68,8 @@ class Scene {
  private:
   friend class SceneObject;
   friend class Transform;
+  SceneObject& InstantiateAt(const SceneObject& original, Transform* parent,
+                             const glm::vec3* position, const glm::quat* rotation);
   void OnComponentAttached(Component& c);
   /// The object was switched on or off or moved in the tree: switching on runs pending OnCreate,
   /// switching off ends the routines of every component below.

@@ -42,24 +42,10 @@ ojson Vector(const glm::vec<N, float>& v) {
 }
 
 // Visits a Describe for the references only.
-class ReferenceCollector final : public Fields {
+class ReferenceCollector final : public SkippingFields {
  public:
   std::set<const SceneObject*> owners;
 
-  void Bool(std::string_view, bool&) override {}
-  void Int(std::string_view, int32_t&) override {}
-  void Int64(std::string_view, int64_t&) override {}
-  void Float(std::string_view, float&) override {}
-  void String(std::string_view, std::string&) override {}
-  void Enum(std::string_view, int&, const EnumInfo&) override {}
-  void Vec2(std::string_view, glm::vec2&) override {}
-  void Vec3(std::string_view, glm::vec3&) override {}
-  void Vec4(std::string_view, glm::vec4&) override {}
-  void Quat(std::string_view, glm::quat&) override {}
-  void Colour(std::string_view, Color&) override {}
-  void Curve(std::string_view, EasingCurve&) override {}
-  void Asset(std::string_view, AssetKind, std::string&) override {}
-  void Data(std::string_view, DataRefBase&, const DataTarget&) override {}
   void Reference(std::string_view, RefBase& v, const RefTarget&) override { Add(v.object()); }
   void Event(std::string_view, AuthoredEvent& v) override {
     for (const AuthoredCall& call : v.calls()) {

@@ -9,28 +9,10 @@ namespace platform {
 namespace {
 
 // Sees only the methods of a Describe; fields are of no interest here.
-class MethodCollector final : public Fields {
+class MethodCollector final : public SkippingFields {
  public:
   std::vector<MethodInfo> methods;
 
-  void Bool(std::string_view, bool&) override {}
-  void Int(std::string_view, int32_t&) override {}
-  void Int64(std::string_view, int64_t&) override {}
-  void Float(std::string_view, float&) override {}
-  void String(std::string_view, std::string&) override {}
-  void Enum(std::string_view, int&, const EnumInfo&) override {}
-  void Vec2(std::string_view, glm::vec2&) override {}
-  void Vec3(std::string_view, glm::vec3&) override {}
-  void Vec4(std::string_view, glm::vec4&) override {}
-  void Quat(std::string_view, glm::quat&) override {}
-  void Colour(std::string_view, Color&) override {}
-  void Curve(std::string_view, EasingCurve&) override {}
-  void Reference(std::string_view, RefBase&, const RefTarget&) override {}
-  void Asset(std::string_view, AssetKind, std::string&) override {}
-  void Data(std::string_view, DataRefBase&, const DataTarget&) override {}
-  void Event(std::string_view, AuthoredEvent&) override {}
-  void Record(std::string_view, RecordAccess&) override {}
-  void Array(std::string_view, ArrayAccess&) override {}
   void Methods(const MethodInfo& method) override {
     // A derived Describe that lists a base method again replaces it rather than shadowing it.
     for (auto& m : methods) {
