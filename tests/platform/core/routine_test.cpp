@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/type_registry.h"
 #include "platform/services/log.h"
 #include "support/engine_fixture.h"
 
@@ -13,6 +14,14 @@ using namespace platform;
 namespace {
 
 class Owner : public Component {};
+
+// A component with a method authored data (and Invoke) may call by name.
+class Bell : public Component {
+ public:
+  int rings = 0;
+  void Ring() { ++rings; }
+  void Describe(Fields& f) override { f.Method("Ring", &Bell::Ring); }
+};
 
 class RoutineTest : public testing_support::EngineFixture {
  public:
@@ -280,6 +289,25 @@ TEST_F(RoutineTest, RoutinesStartedFromRoutinesAndDelayedCalls) {
   engine->routines().Delay(owner, 0.1f, [&] { Mark("delayed"); });
   RunFrames(7);
   EXPECT_EQ(log, (std::vector<std::string>{"a@0", "b@0", "a2@1", "b2@1", "delayed@6"}));
+}
+
+TEST_F(RoutineTest, InvokeCallsAMethodByNameAfterTheDelay) {
+  TypeRegistry::Get().RegisterComponent<Bell>("Bell");
+  Bell& bell = scene().CreateObject("Bell").AddComponent<Bell>();
+  bell.Invoke("Ring", 0.5f);
+  bell.Invoke("Ring", 0.0f);  // no delay: next frame
+  RunFrames(1);
+  EXPECT_EQ(bell.rings, 1);
+  RunFrames(29);
+  EXPECT_EQ(bell.rings, 2);
+
+  bell.Invoke("Ring", 0.1f);
+  scene().Destroy(bell.object());
+  RunFrames(10);
+  EXPECT_EQ(bell.rings, 2) << "a destroyed owner's call is dropped";
+
+  owner.Invoke("Ring", 0.1f);
+  EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, "no method 'Ring'"));
 }
 
 }  // namespace
