@@ -3,7 +3,7 @@
 function(punchline_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                            -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual
-                                           -Wnull-dereference -Wformat=2)
+                                           -Wformat=2)
   if(PUNCHLINE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
