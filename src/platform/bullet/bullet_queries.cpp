@@ -1,0 +1,283 @@
+// The four queries on the query-only world. Filtering happens in each callback's needsCollision
+// from the collider's live state (enabled, object active, layer), so a collider switched off
+// is never found, whatever the last sync saw. Results go straight into the caller's buffer.
+#include "platform/bullet/bullet_queries.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/bullet/bullet_convert.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+
+namespace platform::bullet {
+namespace {
+
+bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+Collider* ColliderOf(const btCollisionObject* o) {
+  return static_cast<Collider*>(o->getUserPointer());
+}
+
+bool Passes(const btBroadphaseProxy* proxy, const btCollisionObject* probe, int layerMask) {
+  const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (o == probe) return false;
+  const Collider* c = ColliderOf(o);
+  const auto bit = static_cast<uint32_t>(layerMask) >> static_cast<uint32_t>(c->object().layer());
+  return (bit & 1u) != 0 && c->isActiveAndEnabled();
+}
+
+// The broadphase pairs boxes with boxes; a sphere misses the corners of its box. Testing the
+// sphere against the candidate's box first spares the narrow phase for those.
+bool SphereTouchesBox(const btBroadphaseProxy* proxy, const btVector3& center, btScalar radius) {
+  btVector3 nearest = center;
+  nearest.setMax(proxy->m_aabbMin);
+  nearest.setMin(proxy->m_aabbMax);
+  return (nearest - center).length2() <= radius * radius;
+}
+
+void FillTarget(RaycastHit& hit) {
+  Rigidbody* body = hit.collider->attachedRigidbody();
+  hit.rigidbody = body;
+  hit.transform = body ? &body->transform() : &hit.collider->transform();
+}
+
+// The nearest hits, nearest first, one per collider, at most out.size() of them.
+class HitList {
+ public:
+  explicit HitList(std::span<RaycastHit> out) : out_(out) {}
+  int count() const { return count_; }
+
+  void Offer(const RaycastHit& hit) {
+    for (int i = 0; i < count_; ++i) {
+      if (out_[Index(i)].collider != hit.collider) continue;
+      if (out_[Index(i)].distance <= hit.distance) return;
+      for (int j = i; j + 1 < count_; ++j) out_[Index(j)] = out_[Index(j + 1)];
+      --count_;
+      break;
+    }
+    const int cap = static_cast<int>(out_.size());
+    if (cap == 0) return;
+    if (count_ == cap) {
+      if (out_[Index(cap - 1)].distance <= hit.distance) return;
+      --count_;
+    }
+    int at = count_;
+    while (at > 0 && out_[Index(at - 1)].distance > hit.distance) {
+      out_[Index(at)] = out_[Index(at - 1)];
+      --at;
+    }
+    out_[Index(at)] = hit;
+    ++count_;
+  }
+
+ private:
+  static size_t Index(int i) { return static_cast<size_t>(i); }
+  std::span<RaycastHit> out_;
+  int count_ = 0;
+};
+
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+  OverlapCallback(const btCollisionObject* probeObject, int mask, std::span<Collider*> results,
+                  btScalar probeRadius)
+      : probe(probeObject), layerMask(mask), out(results), radius(probeRadius) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return SphereTouchesBox(proxy, probe->getWorldTransform().getOrigin(), radius) &&
+           Passes(proxy, probe, layerMask);
+  }
+
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper* w1, int, int) override {
+    // Points just outside the sphere are reported too (within the contact threshold).
+    if (cp.getDistance() > 0) return 0;
+    const btCollisionObject* other =
+        w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
+    Collider* c = ColliderOf(other);
+    any = true;
+    for (int i = 0; i < count; ++i) {
+      if (out[static_cast<size_t>(i)] == c) return 0;
+    }
+    if (count < static_cast<int>(out.size())) out[static_cast<size_t>(count++)] = c;
+    return 0;
+  }
+
+  const btCollisionObject* probe;
+  int layerMask;
+  std::span<Collider*> out;
+  btScalar radius;
+  int count = 0;
+  bool any = false;
+};
+
+// Colliders the cast sphere already overlaps where it starts: the sweep alone misses them.
+struct StartOverlapCallback final : btCollisionWorld::ContactResultCallback {
+  StartOverlapCallback(const btCollisionObject* probeObject, int mask, HitList& list,
+                       glm::vec3 backwards, btScalar probeRadius)
+      : probe(probeObject), layerMask(mask), hits(list), normal(backwards), radius(probeRadius) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return SphereTouchesBox(proxy, probe->getWorldTransform().getOrigin(), radius) &&
+           Passes(proxy, probe, layerMask);
+  }
+
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper* w1, int, int) override {
+    if (cp.getDistance() > 0) return 0;
+    const bool otherIsFirst = w0->getCollisionObject() != probe;
+    RaycastHit hit;
+    hit.collider = ColliderOf(otherIsFirst ? w0->getCollisionObject() : w1->getCollisionObject());
+    hit.point = ToGlm(otherIsFirst ? cp.getPositionWorldOnA() : cp.getPositionWorldOnB());
+    hit.normal = normal;
+    hit.distance = 0.0f;
+    hits.Offer(hit);
+    return 0;
+  }
+
+  const btCollisionObject* probe;
+  int layerMask;
+  HitList& hits;
+  glm::vec3 normal;
+  btScalar radius;
+};
+
+struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
+  SweepCallback(const btCollisionObject* probeObject, int mask, HitList& list, float length)
+      : probe(probeObject), layerMask(mask), hits(list), maxDistance(length) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return Passes(proxy, probe, layerMask);
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    RaycastHit hit;
+    hit.collider = ColliderOf(r.m_hitCollisionObject);
+    hit.distance = r.m_hitFraction * maxDistance;
+    hit.point = ToGlm(r.m_hitPointLocal);  // Bullet gives this one in world space
+    btVector3 n = normalInWorld
+                      ? r.m_hitNormalLocal
+                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.length2() > 0) n.normalize();
+    hit.normal = ToGlm(n);
+    hits.Offer(hit);
+    // Keep the closest fraction at 1 so that every collider along the sweep is reported.
+    return m_closestHitFraction;
+  }
+
+  const btCollisionObject* probe;
+  int layerMask;
+  HitList& hits;
+  float maxDistance;
+};
+
+struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
+  RayCallback(const btVector3& from, const btVector3& to, int mask)
+      : ClosestRayResultCallback(from, to), layerMask(mask) {
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact points on boxes
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return Passes(proxy, nullptr, layerMask);
+  }
+
+  int layerMask;
+};
+
+}  // namespace
+
+BulletQueries::BulletQueries()
+    : dispatcher_(&config_),
+      broadphase_(&pairs_),
+      world_(&dispatcher_, &broadphase_, &config_),
+      probeShape_(1.0f) {
+  broadphase_.m_deferedcollide = true;  // no pair search when an object moves
+  probe_.setCollisionShape(&probeShape_);
+}
+
+BulletQueries::~BulletQueries() {
+  // Objects still here belong to the world's owner; only their broadphase entries go.
+  for (int i = world_.getNumCollisionObjects() - 1; i >= 0; --i) {
+    world_.removeCollisionObject(world_.getCollisionObjectArray()[i]);
+  }
+}
+
+void BulletQueries::Add(btCollisionObject& object) {
+  // Group 0 and mask 0: these objects never form pairs; the callbacks do the filtering.
+  world_.addCollisionObject(&object, 0, 0);
+}
+
+void BulletQueries::Remove(btCollisionObject& object) { world_.removeCollisionObject(&object); }
+
+void BulletQueries::Update(btCollisionObject& object) { world_.updateSingleAabb(&object); }
+
+bool BulletQueries::PlaceProbe(glm::vec3 center, float radius) {
+  if (!Finite(center) || !std::isfinite(radius) || radius < 0.0f) return false;
+  probeShape_.setUnscaledRadius(radius);
+  probe_.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  return true;
+}
+
+int BulletQueries::OverlapSphere(glm::vec3 center, float radius, std::span<Collider*> results,
+                                 int layerMask) {
+  if (!PlaceProbe(center, radius)) return 0;
+  OverlapCallback cb(&probe_, layerMask, results, radius);
+  world_.contactTest(&probe_, cb);
+  return cb.count;
+}
+
+bool BulletQueries::CheckSphere(glm::vec3 center, float radius, int layerMask) {
+  if (!PlaceProbe(center, radius)) return false;
+  OverlapCallback cb(&probe_, layerMask, {}, radius);
+  world_.contactTest(&probe_, cb);
+  return cb.any;
+}
+
+int BulletQueries::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
+                              std::span<RaycastHit> results, float maxDistance, int layerMask) {
+  if (!PlaceProbe(origin, radius)) return 0;
+  const float len = Finite(direction) ? glm::length(direction) : 0.0f;
+  const glm::vec3 dir = len > 1e-6f ? direction / len : glm::vec3(0.0f);
+  HitList hits(results);
+
+  StartOverlapCallback start(&probe_, layerMask, hits, -dir, radius);
+  world_.contactTest(&probe_, start);
+
+  const float distance =
+      std::isnan(maxDistance) ? 0.0f : std::min(maxDistance, Physics::kMaxCastDistance);
+  if (len > 1e-6f && distance > 0.0f) {
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * distance));
+    SweepCallback sweep(&probe_, layerMask, hits, distance);
+    world_.convexSweepTest(&probeShape_, from, to, sweep);
+  }
+  for (int i = 0; i < hits.count(); ++i) FillTarget(results[static_cast<size_t>(i)]);
+  return hits.count();
+}
+
+bool BulletQueries::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit,
+                            float maxDistance, int layerMask) {
+  if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) return false;
+  const float len = glm::length(direction);
+  const float distance = std::min(maxDistance, Physics::kMaxCastDistance);
+  if (len <= 1e-6f || distance <= 0.0f) return false;
+  const btVector3 from = ToBt(origin);
+  const btVector3 to = ToBt(origin + direction / len * distance);
+  RayCallback cb(from, to, layerMask);
+  world_.rayTest(from, to, cb);
+  if (!cb.hasHit()) return false;
+  hit = RaycastHit{};
+  hit.collider = ColliderOf(cb.m_collisionObject);
+  hit.point = ToGlm(cb.m_hitPointWorld);
+  btVector3 n = cb.m_hitNormalWorld;
+  if (n.length2() > 0) n.normalize();
+  hit.normal = ToGlm(n);
+  hit.distance = cb.m_closestHitFraction * distance;
+  FillTarget(hit);
+  return true;
+}
+
+}  // namespace platform::bullet

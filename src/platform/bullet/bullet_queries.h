@@ -1,0 +1,58 @@
+// BulletQueries: a collision world kept only for queries, holding one object per collider at
+// the collider's world pose (its user pointer is the Collider). Keeping queries apart from the
+// simulated world means every hit names exactly one collider, even for a body made of several.
+// Owned by BulletWorld, which adds, moves and removes the objects; nothing here allocates per
+// query.
+#pragma once
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+
+#include <glm/glm.hpp>
+#include <span>
+
+#include "platform/physics/raycast_hit.h"
+
+namespace platform {
+class Collider;
+}
+
+namespace platform::bullet {
+
+class BulletQueries {
+ public:
+  BulletQueries();
+  ~BulletQueries();
+  BulletQueries(const BulletQueries&) = delete;
+  BulletQueries& operator=(const BulletQueries&) = delete;
+
+  void Add(btCollisionObject& object);
+  void Remove(btCollisionObject& object);
+  /// Call after changing an object's pose or shape.
+  void Update(btCollisionObject& object);
+
+  int OverlapSphere(glm::vec3 center, float radius, std::span<Collider*> results, int layerMask);
+  bool CheckSphere(glm::vec3 center, float radius, int layerMask);
+  int SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, std::span<RaycastHit> results,
+                 float maxDistance, int layerMask);
+  bool Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float maxDistance,
+               int layerMask);
+
+ private:
+  /// Places the probe sphere; false when the centre or radius is not usable.
+  bool PlaceProbe(glm::vec3 center, float radius);
+
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_;
+  btNullPairCache pairs_;  // query objects never pair with one another
+  btDbvtBroadphase broadphase_;
+  btCollisionWorld world_;
+  btSphereShape probeShape_;
+  btCollisionObject probe_;  // the query sphere, never added to the world
+};
+
+}  // namespace platform::bullet

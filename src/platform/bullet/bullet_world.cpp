@@ -1,0 +1,603 @@
+// The Bullet world and its sync with the scene. Two Bullet worlds live here: the simulated one
+// (static colliders as collision objects, each Rigidbody as a body whose compound shape holds
+// the solid colliders on it and below it) and the query world (one object per collider, see
+// bullet_queries.h). Sync walks every registered collider and body, compares what it finds with
+// what it last pushed and pushes only the differences; it runs before each step and at the first
+// query after the world was marked out of date. After a step, dynamic bodies are written back.
+#include "platform/bullet/bullet_world.h"
+
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/bullet/bullet_convert.h"
+#include "platform/bullet/bullet_queries.h"
+#include "platform/bullet/bullet_shape.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/services/log.h"
+
+namespace platform {
+using bullet::BulletQueries;
+using bullet::BulletShape;
+using bullet::ToBt;
+using bullet::ToGlm;
+
+namespace {
+
+constexpr float kMinMass = 1e-7f;
+constexpr float kFriction = 0.6f;
+// Without rolling and spinning friction a sphere on the ground rolls and spins for ever.
+constexpr float kRollingFriction = 0.1f;
+constexpr float kSpinningFriction = 0.1f;
+// Child placements inside a body closer than this are the same (rounding of the two paths).
+constexpr float kChildPoseTolerance = 1e-5f;
+
+bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(glm::quat q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+bool Near(const btTransform& a, const btTransform& b) {
+  if ((a.getOrigin() - b.getOrigin()).length2() > kChildPoseTolerance * kChildPoseTolerance) {
+    return false;
+  }
+  const btQuaternion qa = a.getRotation();
+  const btQuaternion qb = b.getRotation();
+  return std::abs(std::abs(qa.dot(qb)) - 1.0f) < kChildPoseTolerance;
+}
+
+// Per-step damping factor d for Bullet's v *= (1 - d)^dt that gives v /= (1 + drag × dt).
+float DampingFor(float drag, float dt) {
+  if (!(drag > 0.0f) || !(dt > 0.0f)) return 0.0f;
+  return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
+}
+
+void* AllocThroughNew(size_t size) { return ::operator new(size); }
+void FreeThroughDelete(void* p) { ::operator delete(p); }
+
+void SetSurface(btCollisionObject& o) {
+  o.setFriction(kFriction);
+  o.setRollingFriction(kRollingFriction);
+  o.setSpinningFriction(kSpinningFriction);
+}
+
+}  // namespace
+
+struct BodyEntry;
+
+struct ColliderEntry {
+  Collider* collider = nullptr;
+  size_t index = 0;  // in Impl::colliders
+  std::unique_ptr<btConvexShape> shape;
+  ColliderShape authored;
+  glm::vec3 scale{0.0f};
+  BulletShape::Size size;
+  btCollisionObject queryObject;
+  bool inQueryWorld = false;
+  std::unique_ptr<btCollisionObject> staticObject;  // simulated when solid and not on a body
+  bool staticInWorld = false;
+  BodyEntry* body = nullptr;
+  bool solid = false;        // enabled, active, not a trigger: takes part in collisions
+  glm::vec3 position{0.0f};  // world centre of the shape, as last pushed
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool posed = false;
+  bool warned = false;
+};
+
+struct BodyEntry {
+  Rigidbody* rb = nullptr;
+  size_t index = 0;  // in Impl::bodies
+  btCompoundShape compound{true, 0};
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderEntry*> members;   // attached colliders, solid or not
+  std::vector<ColliderEntry*> children;  // the solid ones, in compound order
+  bool inWorld = false;
+  bool needsRebuild = true;
+  bool childMoved = false;
+  bool propsDirty = true;
+  glm::vec3 position{0.0f};  // as last pushed or written back
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool posed = false;
+  float mass = 1.0f;
+  bool kinematic = false;
+  float drag = -1.0f;
+  float angularDrag = -1.0f;
+  float dampingStep = -1.0f;
+  bool warnedMass = false;
+};
+
+struct BulletWorld::Impl {
+  explicit Impl(BulletWorld& world) : self(world) { sim.setGravity(ToBt(gravity)); }
+  ~Impl();
+
+  void Sync(bool forStep, float dt);
+  void SyncCollider(ColliderEntry& e);
+  bool UpdateColliderPose(ColliderEntry& e, bool force);
+  void SyncBody(BodyEntry& b, bool forStep, float dt);
+  void Rebuild(BodyEntry& b);
+  void UpdateChildPoses(BodyEntry& b);
+  void ApplyProperties(BodyEntry& b, float dt);
+  void ApplyGravity(BodyEntry& b);
+  void ApplyPending(BodyEntry& b, float dt);
+  btVector3 Inertia(BodyEntry& b, float mass);
+  void AddToWorld(BodyEntry& b);
+  void RemoveFromWorld(BodyEntry& b);
+  void Attach(ColliderEntry& e, BodyEntry* body);
+  void PullBack();
+
+  BulletWorld& self;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld sim{&dispatcher, &broadphase, &solver, &config};
+  BulletQueries queries;
+  std::vector<std::unique_ptr<ColliderEntry>> colliders;
+  std::vector<std::unique_ptr<BodyEntry>> bodies;
+  std::vector<std::unique_ptr<btConvexShape>> retired;  // replaced shapes, freed after a sync
+  glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+  bool dirty = true;
+};
+
+BulletWorld::Impl::~Impl() {
+  // Take everything out of both worlds before the objects go; leave the components unbound.
+  for (auto& b : bodies) {
+    if (b->inWorld) sim.removeRigidBody(b->body.get());
+    BulletWorld::Bind(*b->rb, nullptr, nullptr);
+  }
+  for (auto& e : colliders) {
+    if (e->staticInWorld) sim.removeCollisionObject(e->staticObject.get());
+    if (e->inQueryWorld) queries.Remove(e->queryObject);
+    BulletWorld::Bind(*e->collider, nullptr, nullptr);
+  }
+}
+
+void BulletWorld::Impl::Sync(bool forStep, float dt) {
+  for (auto& e : colliders) SyncCollider(*e);
+  for (auto& b : bodies) SyncBody(*b, forStep, dt);
+  retired.clear();
+  dirty = false;
+}
+
+void BulletWorld::Impl::Attach(ColliderEntry& e, BodyEntry* body) {
+  if (e.body == body) return;
+  if (e.body) {
+    auto& m = e.body->members;
+    m.erase(std::find(m.begin(), m.end(), &e));
+    e.body->needsRebuild = true;
+  }
+  e.body = body;
+  if (body) {
+    body->members.push_back(&e);
+    body->needsRebuild = true;
+  }
+}
+
+void BulletWorld::Impl::SyncCollider(ColliderEntry& e) {
+  Collider& c = *e.collider;
+  BodyEntry* body = nullptr;
+  if (!bodies.empty()) {
+    if (Rigidbody* rb = c.attachedRigidbody()) body = static_cast<BodyEntry*>(EntryOf(*rb));
+  }
+  Attach(e, body);
+
+  bool reshaped = false;
+  const ColliderShape authored = c.shape();
+  const glm::vec3 scale = c.transform().lossyScale();
+  if (!e.shape || authored != e.authored || scale != e.scale) {
+    e.authored = authored;
+    e.scale = scale;
+    const BulletShape::Size size = BulletShape::Scale(authored, scale);
+    if (!e.shape || size != e.size) {
+      e.size = size;
+      if (e.shape) retired.push_back(std::move(e.shape));
+      e.shape = BulletShape::Make(size);
+      e.queryObject.setCollisionShape(e.shape.get());
+      if (e.staticObject) {
+        // Out and back in, so no cached contact refers to the old shape.
+        if (e.staticInWorld) sim.removeCollisionObject(e.staticObject.get());
+        e.staticObject->setCollisionShape(e.shape.get());
+        if (e.staticInWorld) sim.addCollisionObject(e.staticObject.get());
+      }
+      if (e.body) e.body->needsRebuild = true;
+      reshaped = true;
+    }
+  }
+  if (!UpdateColliderPose(e, reshaped) && !e.posed) return;  // no usable place yet
+
+  const bool solid = c.isActiveAndEnabled() && !c.isTrigger();
+  if (solid != e.solid) {
+    e.solid = solid;
+    if (e.body) e.body->needsRebuild = true;
+  }
+  const bool wantStatic = solid && !e.body;
+  if (wantStatic != e.staticInWorld) {
+    if (wantStatic) {
+      if (!e.staticObject) {
+        e.staticObject = std::make_unique<btCollisionObject>();
+        e.staticObject->setCollisionShape(e.shape.get());
+        e.staticObject->setUserPointer(&c);
+        SetSurface(*e.staticObject);
+      }
+      e.staticObject->setWorldTransform(ToBt(e.position, e.rotation));
+      sim.addCollisionObject(e.staticObject.get(), btBroadphaseProxy::StaticFilter,
+                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    } else {
+      sim.removeCollisionObject(e.staticObject.get());
+    }
+    e.staticInWorld = wantStatic;
+  }
+}
+
+// Pushes the collider's world pose to the query world (and to its static object) when it moved;
+// returns whether it did.
+bool BulletWorld::Impl::UpdateColliderPose(ColliderEntry& e, bool force) {
+  const Transform& t = e.collider->transform();
+  const glm::vec3 p = t.TransformPoint(e.collider->center());
+  const glm::quat r = t.rotation();
+  if (!Finite(p) || !Finite(r)) {
+    if (!e.warned) {
+      Log::Warning("Physics: the collider on '" + e.collider->name() +
+                   "' has a position or rotation that is not a number; it keeps its last place");
+      e.warned = true;
+    }
+    return false;
+  }
+  if (e.posed && !force && p == e.position && r == e.rotation) return false;
+  e.position = p;
+  e.rotation = r;
+  e.posed = true;
+  const btTransform pose = ToBt(p, r);
+  e.queryObject.setWorldTransform(pose);
+  if (!e.inQueryWorld) {
+    e.queryObject.setUserPointer(e.collider);
+    queries.Add(e.queryObject);
+    e.inQueryWorld = true;
+  } else {
+    queries.Update(e.queryObject);
+  }
+  if (e.staticObject) {
+    e.staticObject->setWorldTransform(pose);
+    if (e.staticInWorld) sim.updateSingleAabb(e.staticObject.get());
+  }
+  if (e.body) e.body->childMoved = true;
+  return true;
+}
+
+void BulletWorld::Impl::SyncBody(BodyEntry& b, bool forStep, float dt) {
+  Rigidbody& rb = *b.rb;
+  const Transform& t = rb.transform();
+  const glm::vec3 p = t.position();
+  const glm::quat r = t.rotation();
+  const bool moved = !b.posed || p != b.position || r != b.rotation;
+  if (moved && Finite(p) && Finite(r)) {
+    const btTransform pose = ToBt(p, r);
+    b.body->setWorldTransform(pose);
+    // A kinematic body keeps its previous place so Bullet works out its velocity from the move;
+    // a dynamic one moved by game code is placed there outright.
+    if (!b.kinematic || !b.posed) b.body->setInterpolationWorldTransform(pose);
+    if (!b.kinematic) b.body->activate(true);
+    if (b.inWorld) sim.updateSingleAabb(b.body.get());
+    b.position = p;
+    b.rotation = r;
+    b.posed = true;
+  }
+  if (b.needsRebuild) {
+    Rebuild(b);
+  } else if (moved || b.childMoved) {
+    UpdateChildPoses(b);
+  }
+  b.childMoved = false;
+  ApplyProperties(b, dt);
+
+  const bool active = rb.isActiveAndEnabled() && b.posed;
+  if (active && !b.inWorld) AddToWorld(b);
+  if (!active && b.inWorld) RemoveFromWorld(b);
+  if (forStep) ApplyPending(b, dt);
+}
+
+void BulletWorld::Impl::Rebuild(BodyEntry& b) {
+  const bool wasIn = b.inWorld;
+  if (wasIn) RemoveFromWorld(b);
+  while (b.compound.getNumChildShapes() > 0) {
+    b.compound.removeChildShapeByIndex(b.compound.getNumChildShapes() - 1);
+  }
+  b.children.clear();
+  const btTransform toBody = ToBt(b.position, b.rotation).inverse();
+  for (ColliderEntry* e : b.members) {
+    if (!e->solid || !e->shape || !e->posed) continue;
+    b.compound.addChildShape(toBody * ToBt(e->position, e->rotation), e->shape.get());
+    b.children.push_back(e);
+  }
+  b.needsRebuild = false;
+  b.propsDirty = true;  // mass spread and inertia follow the shapes
+  if (wasIn) AddToWorld(b);
+}
+
+void BulletWorld::Impl::UpdateChildPoses(BodyEntry& b) {
+  const btTransform toBody = ToBt(b.position, b.rotation).inverse();
+  bool changed = false;
+  for (size_t i = 0; i < b.children.size(); ++i) {
+    const ColliderEntry& e = *b.children[i];
+    const btTransform local = toBody * ToBt(e.position, e.rotation);
+    const int index = static_cast<int>(i);
+    if (Near(local, b.compound.getChildTransform(index))) continue;
+    b.compound.updateChildTransform(index, local, false);
+    changed = true;
+  }
+  if (changed) b.compound.recalculateLocalAabb();
+}
+
+btVector3 BulletWorld::Impl::Inertia(BodyEntry& b, float mass) {
+  btVector3 inertia(0, 0, 0);
+  if (b.children.empty()) {
+    // A body with no solid collider still turns under torque: treat it as a unit cube.
+    inertia.setValue(mass / 6.0f, mass / 6.0f, mass / 6.0f);
+  } else if (b.children.size() == 1 &&
+             Near(b.compound.getChildTransform(0), btTransform::getIdentity())) {
+    b.children[0]->shape->calculateLocalInertia(mass, inertia);
+  } else {
+    b.compound.calculateLocalInertia(mass, inertia);
+  }
+  return inertia;
+}
+
+void BulletWorld::Impl::ApplyProperties(BodyEntry& b, float dt) {
+  Rigidbody& rb = *b.rb;
+  float mass = rb.mass();
+  if (!(mass > 0.0f) || !std::isfinite(mass)) {
+    if (!b.warnedMass) {
+      Log::Warning("Physics: the Rigidbody on '" + rb.name() + "' has mass " +
+                   std::to_string(mass) + "; a mass must be above 0, so a tiny one is used");
+      b.warnedMass = true;
+    }
+    mass = kMinMass;
+  }
+  const bool kinematic = rb.isKinematic();
+  if (b.propsDirty || kinematic != b.kinematic || mass != b.mass) {
+    const bool wasIn = b.inWorld;
+    if (wasIn) RemoveFromWorld(b);
+    btRigidBody& body = *b.body;
+    const bool becameDynamic = b.kinematic && !kinematic;
+    if (kinematic) {
+      body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      body.setMassProps(0.0f, btVector3(0, 0, 0));
+      body.setLinearVelocity(btVector3(0, 0, 0));
+      body.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+      body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+      body.setMassProps(mass, Inertia(b, mass));
+      if (becameDynamic) {
+        // Start from the velocities the component holds (set by game code, or zero).
+        body.setLinearVelocity(ToBt(rb.velocity()));
+        body.setAngularVelocity(ToBt(rb.angularVelocity()));
+      }
+    }
+    if (kinematic != b.kinematic) body.setInterpolationWorldTransform(body.getWorldTransform());
+    body.updateInertiaTensor();
+    b.mass = mass;
+    b.kinematic = kinematic;
+    b.propsDirty = false;
+    if (wasIn) AddToWorld(b);
+  }
+  if (b.inWorld && (rb.useGravity() != !(b.body->getFlags() & BT_DISABLE_WORLD_GRAVITY))) {
+    ApplyGravity(b);
+  }
+  if (dt > 0.0f &&
+      (rb.drag() != b.drag || rb.angularDrag() != b.angularDrag || dt != b.dampingStep)) {
+    b.drag = rb.drag();
+    b.angularDrag = rb.angularDrag();
+    b.dampingStep = dt;
+    b.body->setDamping(DampingFor(b.drag, dt), DampingFor(b.angularDrag, dt));
+  }
+}
+
+void BulletWorld::Impl::ApplyGravity(BodyEntry& b) {
+  btRigidBody& body = *b.body;
+  if (b.rb->useGravity()) {
+    body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(ToBt(gravity));
+  } else {
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(btVector3(0, 0, 0));
+  }
+}
+
+void BulletWorld::Impl::AddToWorld(BodyEntry& b) {
+  btRigidBody& body = *b.body;
+  sim.addRigidBody(&body);
+  if (b.kinematic) {
+    body.setActivationState(DISABLE_DEACTIVATION);
+  } else {
+    body.forceActivationState(ACTIVE_TAG);
+    body.setDeactivationTime(0.0f);
+  }
+  ApplyGravity(b);
+  b.inWorld = true;
+}
+
+void BulletWorld::Impl::RemoveFromWorld(BodyEntry& b) {
+  sim.removeRigidBody(b.body.get());
+  b.inWorld = false;
+}
+
+void BulletWorld::Impl::ApplyPending(BodyEntry& b, float dt) {
+  Rigidbody::Pending& p = PendingOf(*b.rb);
+  if (b.inWorld && !b.kinematic) {
+    btRigidBody& body = *b.body;
+    const Rigidbody& rb = *b.rb;
+    bool wake = p.velocityWritten || p.angularVelocityWritten;
+    if (p.velocityWritten) body.setLinearVelocity(ToBt(rb.velocity()));
+    if (p.angularVelocityWritten) body.setAngularVelocity(ToBt(rb.angularVelocity()));
+    const glm::vec3 force = p.force + p.acceleration * b.mass;
+    const glm::vec3 impulse = p.impulse + p.velocityChange * b.mass;
+    if (force != glm::vec3(0.0f)) body.applyCentralForce(ToBt(force));
+    if (impulse != glm::vec3(0.0f)) body.applyCentralImpulse(ToBt(impulse));
+    if (p.torque != glm::vec3(0.0f)) body.applyTorque(ToBt(p.torque));
+    if (p.torqueImpulse != glm::vec3(0.0f)) body.applyTorqueImpulse(ToBt(p.torqueImpulse));
+    const glm::vec3 spin = p.angularVelocityChange + p.angularAcceleration * dt;
+    if (spin != glm::vec3(0.0f)) body.setAngularVelocity(body.getAngularVelocity() + ToBt(spin));
+    wake = wake || force != glm::vec3(0.0f) || impulse != glm::vec3(0.0f) ||
+           p.torque != glm::vec3(0.0f) || p.torqueImpulse != glm::vec3(0.0f) ||
+           spin != glm::vec3(0.0f);
+    if (wake) body.activate(true);
+  }
+  p = Rigidbody::Pending{};  // forces act for one step; on kinematic or inactive bodies, never
+}
+
+void BulletWorld::Impl::PullBack() {
+  for (auto& bp : bodies) {
+    BodyEntry& b = *bp;
+    if (!b.inWorld || b.kinematic) continue;
+    const btRigidBody& body = *b.body;
+    StoreSimulatedVelocity(*b.rb, ToGlm(body.getLinearVelocity()),
+                           ToGlm(body.getAngularVelocity()));
+    const btTransform& w = body.getWorldTransform();
+    const glm::vec3 p = ToGlm(w.getOrigin());
+    const glm::quat r = ToGlm(w.getRotation());
+    if (p == b.position && r == b.rotation) continue;
+    Transform& t = b.rb->transform();
+    t.SetPosition(p);
+    t.SetRotation(r);
+    // Keep what the transform reads back, so the next sync sees no move by game code.
+    b.position = t.position();
+    b.rotation = t.rotation();
+    for (ColliderEntry* e : b.members) {
+      const bool childMoved = b.childMoved;
+      UpdateColliderPose(*e, false);
+      b.childMoved = childMoved;  // they moved with the body, not within it
+    }
+  }
+}
+
+BulletWorld::BulletWorld() : impl_(std::make_unique<Impl>(*this)) {}
+
+void BulletWorld::RouteAllocationsThroughNew() {
+  btAlignedAllocSetCustom(&AllocThroughNew, &FreeThroughDelete);
+}
+
+BulletWorld::~BulletWorld() = default;
+
+void BulletWorld::SetGravity(glm::vec3 gravity) {
+  impl_->gravity = gravity;
+  impl_->sim.setGravity(ToBt(gravity));
+  for (auto& b : impl_->bodies) {
+    if (b->inWorld) impl_->ApplyGravity(*b);
+  }
+}
+
+int BulletWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
+int BulletWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+
+void BulletWorld::SampleInput() { impl_->dirty = true; }
+void BulletWorld::Animate() { impl_->dirty = true; }
+void BulletWorld::Render() { impl_->dirty = true; }
+
+void BulletWorld::StepPhysics(float stepSeconds) {
+  if (!(stepSeconds > 0.0f) || !std::isfinite(stepSeconds)) return;
+  impl_->Sync(true, stepSeconds);
+  // One internal step of exactly the engine's step length (the default internal step is 1/60).
+  impl_->sim.stepSimulation(stepSeconds, 1, stepSeconds);
+  impl_->PullBack();
+  impl_->dirty = false;
+}
+
+void BulletWorld::AddCollider(Collider& collider) {
+  if (EntryOf(collider)) return;
+  auto e = std::make_unique<ColliderEntry>();
+  e->collider = &collider;
+  e->index = impl_->colliders.size();
+  Bind(collider, this, e.get());
+  impl_->colliders.push_back(std::move(e));
+  impl_->dirty = true;
+}
+
+void BulletWorld::RemoveCollider(Collider& collider) {
+  auto* e = static_cast<ColliderEntry*>(EntryOf(collider));
+  if (!e) return;
+  Impl& impl = *impl_;
+  if (e->inQueryWorld) impl.queries.Remove(e->queryObject);
+  if (e->staticInWorld) impl.sim.removeCollisionObject(e->staticObject.get());
+  if (BodyEntry* body = e->body) {
+    impl.Attach(*e, nullptr);
+    // The body's compound must not keep the shape that goes with this entry.
+    if (std::find(body->children.begin(), body->children.end(), e) != body->children.end()) {
+      impl.Rebuild(*body);
+    }
+  }
+  Bind(collider, nullptr, nullptr);
+  const size_t index = e->index;
+  if (index + 1 != impl.colliders.size()) {
+    impl.colliders[index] = std::move(impl.colliders.back());
+    impl.colliders[index]->index = index;
+  }
+  impl.colliders.pop_back();
+  impl.dirty = true;
+}
+
+void BulletWorld::AddBody(Rigidbody& body) {
+  if (EntryOf(body)) return;
+  auto b = std::make_unique<BodyEntry>();
+  b->rb = &body;
+  b->index = impl_->bodies.size();
+  btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &b->compound);
+  b->body = std::make_unique<btRigidBody>(info);
+  b->body->setUserPointer(&body);
+  SetSurface(*b->body);
+  Bind(body, this, b.get());
+  impl_->bodies.push_back(std::move(b));
+  impl_->dirty = true;
+}
+
+void BulletWorld::RemoveBody(Rigidbody& body) {
+  auto* b = static_cast<BodyEntry*>(EntryOf(body));
+  if (!b) return;
+  Impl& impl = *impl_;
+  if (b->inWorld) impl.RemoveFromWorld(*b);
+  for (ColliderEntry* e : b->members) e->body = nullptr;  // static from the next sync
+  Bind(body, nullptr, nullptr);
+  const size_t index = b->index;
+  if (index + 1 != impl.bodies.size()) {
+    impl.bodies[index] = std::move(impl.bodies.back());
+    impl.bodies[index]->index = index;
+  }
+  impl.bodies.pop_back();
+  impl.dirty = true;
+}
+
+void BulletWorld::MarkDirty() { impl_->dirty = true; }
+
+void BulletWorld::SyncTransforms() { impl_->Sync(false, 0.0f); }
+
+int BulletWorld::OverlapSphere(glm::vec3 center, float radius, std::span<Collider*> results,
+                               int layerMask) {
+  if (impl_->dirty) impl_->Sync(false, 0.0f);
+  return impl_->queries.OverlapSphere(center, radius, results, layerMask);
+}
+
+int BulletWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
+                            std::span<RaycastHit> results, float maxDistance, int layerMask) {
+  if (impl_->dirty) impl_->Sync(false, 0.0f);
+  return impl_->queries.SphereCast(origin, radius, direction, results, maxDistance, layerMask);
+}
+
+bool BulletWorld::CheckSphere(glm::vec3 center, float radius, int layerMask) {
+  if (impl_->dirty) impl_->Sync(false, 0.0f);
+  return impl_->queries.CheckSphere(center, radius, layerMask);
+}
+
+bool BulletWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float maxDistance,
+                          int layerMask) {
+  if (impl_->dirty) impl_->Sync(false, 0.0f);
+  return impl_->queries.Raycast(origin, direction, hit, maxDistance, layerMask);
+}
+
+}  // namespace platform

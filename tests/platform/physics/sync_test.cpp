@@ -1,0 +1,125 @@
+// When queries and the simulation see what game code did: moves made in a frame, new and
+// resized colliders, destruction and level unloads.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "physics_fixture.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+
+namespace testing_support {
+namespace {
+
+using platform::Collider;
+using platform::Physics;
+using platform::SceneObject;
+
+class SyncTest : public PhysicsFixture {};
+
+// Moves its object once, in the OnFrame of frame `moveAtFrame`.
+class MoveOnFrame : public platform::Component {
+ public:
+  void OnFrame() override {
+    if (engine().clock().frameCount() == moveAtFrame) transform().SetPosition(to);
+  }
+  platform::Engine& engine() const { return object().scene().engine(); }
+  long long moveAtFrame = 0;
+  glm::vec3 to{0.0f};
+};
+
+// Probes two places in every physics step and records what it found.
+class ProbeOnStep : public platform::Component {
+ public:
+  struct Sample {
+    long long frame;
+    bool atOld;
+    bool atNew;
+  };
+  void OnPhysicsStep() override {
+    std::array<Collider*, 5> buffer{};
+    const long long frame = object().scene().engine().clock().frameCount();
+    samples.push_back({frame, Physics::OverlapSphereNonAlloc(oldPlace, 0.5f, buffer) > 0,
+                       Physics::OverlapSphereNonAlloc(newPlace, 0.5f, buffer) > 0});
+  }
+  glm::vec3 oldPlace{0.0f};
+  glm::vec3 newPlace{0.0f};
+  std::vector<Sample> samples;
+};
+
+TEST_F(SyncTest, KinematicBodyMovedInAFrameIsFoundThereInTheNextPhysicsStep) {
+  SceneObject& mover = MakeBox({0, 0, 0}, {1, 1, 1});
+  mover.AddComponent<platform::Rigidbody>().SetIsKinematic(true);
+  auto& move = mover.AddComponent<MoveOnFrame>();
+  move.moveAtFrame = 5;
+  move.to = {0, 0, 10};
+  auto& probe = scene().CreateObject("probe").AddComponent<ProbeOnStep>();
+  probe.newPlace = {0, 0, 10};
+
+  RunFrames(12);
+  ASSERT_FALSE(probe.samples.empty());
+  bool sawStepAfterMove = false;
+  for (const auto& s : probe.samples) {
+    SCOPED_TRACE(s.frame);
+    const bool afterMove = s.frame > move.moveAtFrame;
+    EXPECT_EQ(s.atNew, afterMove);
+    EXPECT_EQ(s.atOld, !afterMove);
+    sawStepAfterMove = sawStepAfterMove || afterMove;
+  }
+  EXPECT_TRUE(sawStepAfterMove);
+}
+
+TEST_F(SyncTest, QueriesSeeNewResizedAndMovedColliders) {
+  std::array<Collider*, 5> buffer{};
+  // Placed after the collider was added, queried straight away.
+  SceneObject& o = scene().CreateObject("late");
+  auto& sphere = o.AddComponent<platform::SphereCollider>();
+  o.transform().SetPosition({5, 0, 0});
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({5, 0, 0}, 0.1f, buffer), 1);
+
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({3.1f, 0, 0}, 0.2f, buffer), 0);
+  sphere.SetRadius(2.0f);  // a size change marks the world out of date
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({3.1f, 0, 0}, 0.2f, buffer), 1);
+
+  o.transform().SetPosition({20, 0, 0});
+  Physics::SyncTransforms();
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({20, 0, 0}, 0.1f, buffer), 1);
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({5, 0, 0}, 0.1f, buffer), 0);
+
+  o.transform().SetPosition({40, 0, 0});
+  RunFrames(1);  // a frame boundary is enough
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({40, 0, 0}, 0.1f, buffer), 1);
+}
+
+TEST_F(SyncTest, DestroyedAndUnloadedCollidersLeaveTheWorld) {
+  std::array<Collider*, 5> buffer{};
+  SceneObject& later = MakeSphere({0, 0, 0}, 0.5f);
+  MakeSphere({0, 0, 0}, 0.5f).AddComponent<platform::Rigidbody>();
+  scene().Destroy(later);
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 0.1f, buffer), 2)
+      << "a deferred destroy keeps the collider until the end of the frame";
+  RunFrames(1);
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 0.1f, buffer), 1);
+  EXPECT_EQ(world->colliderCount(), 1);
+
+  scene().UnloadLevel();
+  EXPECT_EQ(world->colliderCount(), 0);
+  EXPECT_EQ(world->bodyCount(), 0);
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 0.1f, buffer), 0);
+  RunFrames(2);  // stepping an emptied world is fine
+}
+
+// A collider created on an inactive object joins the world when the object is switched on.
+TEST_F(SyncTest, ColliderOnAnObjectCreatedInactiveJoinsWhenActivated) {
+  SceneObject& o = scene().CreateObject("waiting");
+  o.SetActive(false);
+  o.AddComponent<platform::BoxCollider>();
+  EXPECT_EQ(world->colliderCount(), 0);
+  o.SetActive(true);
+  EXPECT_EQ(world->colliderCount(), 1);
+  EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f));
+}
+
+}  // namespace
+}  // namespace testing_support
