@@ -2,6 +2,7 @@
 // walking parsed JSON, both driven by the record's Describe.
 #include "progression/stored_state/plain_record_json.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -112,7 +113,12 @@ class Reader final : public Fields {
   void Float(std::string_view n, float& v) override {
     if (const Json* j = Member(n)) {
       if (!j->is_number()) Fail(n, "a number");
-      v = static_cast<float>(j->get<double>());
+      // Narrowing a double no float can hold is undefined; an edited store may give one.
+      const auto d = j->get<double>();
+      if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        Fail(n, "a number in range");
+      }
+      v = static_cast<float>(d);
     }
   }
   void String(std::string_view n, std::string& v) override {

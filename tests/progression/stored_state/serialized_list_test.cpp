@@ -125,6 +125,19 @@ TEST_F(SerializedListTest, UnreadableTextReadsAsAnEmptyListWithAWarning) {
   EXPECT_EQ(levels.Count(), 0);
 }
 
+TEST_F(SerializedListTest, FloatElementsBeyondTheFloatRangeAreUnreadable) {
+  store.SetString("weights", R"({"list":[0.5,-3.4e38,7]})");
+  SerializedList<float> weights;
+  weights.Load("weights");
+  EXPECT_EQ(weights.list, (std::vector<float>{0.5f, -3.4e38f, 7.0f}));
+
+  // A double no float can hold (an edited store) must not be narrowed blindly.
+  store.SetString("weights", R"({"list":[1,1e300]})");
+  weights.Load("weights");
+  EXPECT_EQ(weights.Count(), 0);
+  EXPECT_TRUE(Log::CapturedContains(Log::Level::Warning, "/list/1: expected a number in range"));
+}
+
 TEST_F(SerializedListTest, ArrayWrapper) {
   SerializedArray<int> row(3);
   EXPECT_EQ(row.Length(), 3);
