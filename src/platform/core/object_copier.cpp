@@ -189,7 +189,10 @@ SceneObject& CopyTree(Scene& scene, const SceneObject& original, Transform* pare
 SceneObject& ObjectCopier::Copy(Scene& scene, const SceneObject& original, Transform* parent) {
   Remap remap;
   std::vector<Pair> pairs;
-  SceneObject& root = CopyTree(scene, original, parent, remap, pairs);
+  // Built as a root and placed afterwards: a parent inside the original's tree would otherwise
+  // make the copy part of the tree being copied, and the copy would never end.
+  SceneObject& root = CopyTree(scene, original, nullptr, remap, pairs);
+  if (parent) root.transform().SetParent(parent, false);
   // Fields after the whole tree exists, so references anywhere in it can be remapped.
   for (const Pair& p : pairs) {
     Recorder recorder;

@@ -145,3 +145,22 @@ TEST_F(InstantiateTest, AnUnregisteredComponentIsLoggedAndLeftOut) {
 }
 
 }  // namespace
+
+TEST_F(InstantiateTest, ACopyPlacedInsideItsOwnOriginalCopiesTheOriginalTreeOnly) {
+  for (bool underChild : {false, true}) {
+    SceneObject& tpl = scene().CreateObject("Tpl");
+    SceneObject& arm = scene().CreateObject("Arm", &tpl.transform());
+    tpl.AddComponent<Gadget>().anchor = &arm.transform();
+    Transform* parent = underChild ? &arm.transform() : &tpl.transform();
+    const int childrenBefore = parent->childCount();
+
+    SceneObject& copy = scene().Instantiate(tpl, parent);
+    EXPECT_EQ(copy.transform().parent(), parent) << underChild;
+    EXPECT_EQ(parent->childCount(), childrenBefore + 1) << underChild;
+    ASSERT_EQ(copy.transform().childCount(), 1) << underChild << ": only the original's own child";
+    Transform* copyArm = copy.transform().GetChild(0);
+    EXPECT_EQ(copyArm->object().name(), "Arm");
+    EXPECT_EQ(copyArm->childCount(), 0) << underChild;
+    EXPECT_EQ(copy.GetComponent<Gadget>()->anchor.get(), copyArm);
+  }
+}
