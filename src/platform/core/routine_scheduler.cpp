@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "platform/core/clock.h"
 #include "platform/core/component.h"
@@ -168,6 +169,8 @@ void RoutineScheduler::Finish(uint32_t slot) {
   Routine::Handle h = t.leaf;
   while (h) {
     Routine::Handle parent = h.promise().parent;
+    // Stopped just as it awaited a nested routine: that one never started, and is ours to free.
+    if (Routine::Handle child = std::exchange(h.promise().pendingChild, {})) child.destroy();
     h.destroy();
     h = parent;
   }

@@ -82,6 +82,7 @@ T& SceneObject::AddComponent(Args&&... args) {
 template <class T>
 T* SceneObject::GetComponent() const {
   for (const auto& c : components_) {
+    if (c->destroyed_) continue;
     if (auto* t = dynamic_cast<T*>(c.get())) return t;
   }
   return nullptr;
@@ -90,6 +91,7 @@ T* SceneObject::GetComponent() const {
 template <class T>
 void SceneObject::GetComponents(std::vector<T*>& out) const {
   for (const auto& c : components_) {
+    if (c->destroyed_) continue;
     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   }
 }

@@ -158,6 +158,11 @@ void Transform::Rotate(glm::vec3 axis, float degrees, bool world) {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
+  if (parent && !parent->owner_.alive()) {
+    Log::Error("Transform::SetParent: '" + parent->owner_.name() + "' is destroyed; '" +
+               owner_.name() + "' keeps its parent");
+    return;
+  }
   if (parent && parent->IsChildOf(*this)) {
     Log::Error("Transform::SetParent: cannot make '" + owner_.name() +
                "' a child of its own descendant '" + parent->owner_.name() + "'");

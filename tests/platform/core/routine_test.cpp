@@ -18,8 +18,8 @@ class Owner : public Component {};
 // A component with a method authored data (and Invoke) may call by name.
 class Bell : public Component {
  public:
-  int rings = 0;
-  void Ring() { ++rings; }
+  int* rings = nullptr;  // outside the component, so it can be read after the bell is gone
+  void Ring() { ++*rings; }
   void Describe(Fields& f) override { f.Method("Ring", &Bell::Ring); }
 };
 
@@ -212,6 +212,31 @@ TEST_F(RoutineTest, ARoutineMayStopItself) {
   EXPECT_EQ(engine->routines().runningCount(), 0u);
 }
 
+TEST_F(RoutineTest, StoppedAsItAwaitsANestedRoutineFreesThatRoutineToo) {
+  // A copy lives in the nested routine's frame until that frame is freed.
+  struct FrameProbe {
+    int* live;
+    explicit FrameProbe(int* l) : live(l) { ++*live; }
+    FrameProbe(const FrameProbe& o) : live(o.live) { ++*live; }
+    ~FrameProbe() { --*live; }
+  };
+  int live = 0;
+  bool innerRan = false;
+  auto inner = [&](FrameProbe) -> Routine {
+    innerRan = true;
+    co_await NextFrame();
+  };
+  auto outer = [&]() -> Routine {
+    owner.StopAllRoutines();
+    co_await inner(FrameProbe(&live));
+  };
+  owner.StartRoutine(outer());
+  RunFrames(2);
+  EXPECT_FALSE(innerRan);
+  EXPECT_EQ(live, 0);
+  EXPECT_EQ(engine->routines().runningCount(), 0u);
+}
+
 TEST_F(RoutineTest, RoutinesEndWithTheirOwner) {
   struct Case {
     const char* name;
@@ -293,18 +318,20 @@ TEST_F(RoutineTest, RoutinesStartedFromRoutinesAndDelayedCalls) {
 
 TEST_F(RoutineTest, InvokeCallsAMethodByNameAfterTheDelay) {
   TypeRegistry::Get().RegisterComponent<Bell>("Bell");
+  int rings = 0;
   Bell& bell = scene().CreateObject("Bell").AddComponent<Bell>();
+  bell.rings = &rings;
   bell.Invoke("Ring", 0.5f);
   bell.Invoke("Ring", 0.0f);  // no delay: next frame
   RunFrames(1);
-  EXPECT_EQ(bell.rings, 1);
+  EXPECT_EQ(rings, 1);
   RunFrames(29);
-  EXPECT_EQ(bell.rings, 2);
+  EXPECT_EQ(rings, 2);
 
   bell.Invoke("Ring", 0.1f);
   scene().Destroy(bell.object());
   RunFrames(10);
-  EXPECT_EQ(bell.rings, 2) << "a destroyed owner's call is dropped";
+  EXPECT_EQ(rings, 2) << "a destroyed owner's call is dropped";
 
   owner.Invoke("Ring", 0.1f);
   EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, "no method 'Ring'"));

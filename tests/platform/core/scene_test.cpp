@@ -1,8 +1,11 @@
 // Scene objects: lookups, destruction and Ref liveness, keeping across loads.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/engine.h"
 #include "platform/core/ref.h"
+#include "platform/services/log.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -92,6 +95,38 @@ TEST_F(SceneTest, DestroyingAComponentLeavesTheObject) {
   RunFrames(1);
   EXPECT_EQ(o.GetComponent<Marker>(), nullptr);
   EXPECT_TRUE(o.alive());
+}
+
+TEST_F(SceneTest, ADestroyedComponentIsFoundNoMore) {
+  SceneObject& o = scene().CreateObject("O");
+  Marker& m = o.AddComponent<Marker>();
+  scene().Destroy(m);
+  EXPECT_EQ(o.GetComponent<Marker>(), &m) << "a deferred destroy keeps it until the frame ends";
+  scene().DestroyImmediate(m);
+  EXPECT_EQ(o.GetComponent<Marker>(), nullptr);
+  std::vector<Marker*> all;
+  o.GetComponents(all);
+  EXPECT_TRUE(all.empty());
+}
+
+// Game code holding a destroyed object by reference: what it does with it is refused, not kept.
+TEST_F(SceneTest, ADestroyedObjectTakesNoChildrenAndNoComponents) {
+  struct Ticker : Component {
+    int* frames = nullptr;
+    void OnFrame() override { ++*frames; }
+  };
+  int frames = 0;
+  SceneObject& dead = scene().CreateObject("Dead");
+  SceneObject& child = scene().CreateObject("Child");
+  scene().DestroyImmediate(dead);
+  child.transform().SetParent(&dead.transform());
+  dead.AddComponent<Ticker>().frames = &frames;
+  RunFrames(2);
+  EXPECT_EQ(child.transform().parent(), nullptr);
+  EXPECT_EQ(frames, 0);
+  EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, "'Dead' is destroyed; 'Child'"));
+  EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, "is not added"));
+  EXPECT_EQ(scene().objectCount(), 1u);
 }
 
 TEST_F(SceneTest, UnloadingALevelKeepsMarkedObjects) {
