@@ -43,10 +43,16 @@ glm::vec2 RectTransform::AnchorReference() const {
 }
 
 glm::vec2 RectTransform::anchoredPosition() const {
+  // Hidden since loading: the authored position still waits for OnCreate to place it.
+  if (!created_ && !std::isnan(authoredPosition_.x) && !std::isnan(authoredPosition_.y)) {
+    return authoredPosition_;
+  }
   return glm::vec2(transform().localPosition()) - AnchorReference();
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 p) {
+  // Not created yet: keep it pending as well, or the first show would put the authored one back.
+  if (!created_) authoredPosition_ = p;
   glm::vec3 local = transform().localPosition();
   glm::vec2 xy = AnchorReference() + p;
   transform().SetLocalPosition({xy.x, xy.y, local.z});

@@ -89,6 +89,26 @@ TEST_F(UiSceneTest, ACopyKeepsTheLivePosition) {
   EXPECT_EQ(copy.transform().localPosition(), bar.localPosition());
 }
 
+// A hidden panel gets its first OnCreate only when it is shown: a position code gives it while
+// hidden must survive that, and reading it while hidden gives the authored one.
+TEST_F(UiSceneTest, AnAnchoredPositionSetWhileHiddenSurvivesTheFirstShow) {
+  const char* text = R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+     "children": [
+       {"name": "Panel", "active": false, "components": [
+         {"type": "RectTransform", "fields": {"anchoredPosition": [10, -10]}}]}]}]})";
+  auto roots = SceneLoader(scene()).LoadSceneText(text, "hidden.json");
+  SceneObject& panel = roots[0]->transform().Find("Panel")->object();
+  auto* rt = panel.GetComponent<RectTransform>();
+  EXPECT_EQ(rt->anchoredPosition(), glm::vec2(10, -10)) << "the authored position, while hidden";
+
+  rt->SetAnchoredPosition({50, 60});
+  EXPECT_EQ(rt->anchoredPosition(), glm::vec2(50, 60));
+  panel.SetActive(true);
+  EXPECT_EQ(rt->anchoredPosition(), glm::vec2(50, 60)) << "showing it keeps what code set";
+  EXPECT_EQ(panel.transform().localPosition(), glm::vec3(50, 60, 0));
+}
+
 TEST_F(UiSceneTest, AnUnknownEnumNameIsRejectedWithItsPlace) {
   const char* bad = R"({"objects": [{"name": "Canvas", "components": [
       {"type": "Canvas", "fields": {"renderMode": "Sideways"}}]}]})";
