@@ -1,11 +1,6 @@
-// Physics queries in a level-like lane of colliders (4 per unit of length, 10 wide): overlap
-// sphere and sphere cast into 5-slot buffers, and a raycast, at 200, 2,000 and 20,000
-// colliders. Each query row reports, from the same run:
-//   allocs_per_query  heap allocations per query, Bullet's own included (must be 0);
-//   brute_ns          one brute-force scan of every collider for the same question;
-//   brute_over_query  how many times cheaper the query is than that scan;
-//   growth_from_200   query cost relative to the 200-collider level (the scan grows ~100x).
-// BM_SyncTransforms is the walk over all colliders that each query would pay if it synced first.
+// Physics queries in a level-like lane of colliders: overlap sphere and sphere cast into 5-slot
+// buffers (each against a brute-force scan measured in the same run), a raycast and the sight
+// fan, at 200, 2,000 and 20,000 colliders, with heap allocations counted per query.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,6 +23,13 @@
 #ifdef PUNCHLINE_BENCH_SIGHT
 #include "helpers/physics_extensions.h"
 #endif
+
+// Counters of each query row:
+//   allocs_per_query  heap allocations per query, Bullet's own included (must be 0);
+//   brute_ns          one brute-force scan of every collider for the same question;
+//   brute_over_query  how many times cheaper the query is than that scan;
+//   growth_from_200   query cost relative to the 200-collider level (the scan grows ~100x).
+// BM_SyncTransforms is the walk over all colliders that each query would pay if it synced first.
 
 namespace {
 

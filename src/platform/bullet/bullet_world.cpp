@@ -37,8 +37,10 @@ constexpr float kFriction = 0.6f;
 // Without rolling and spinning friction a sphere on the ground rolls and spins for ever.
 constexpr float kRollingFriction = 0.1f;
 constexpr float kSpinningFriction = 0.1f;
-// Child placements inside a body closer than this are the same (rounding of the two paths).
-constexpr float kChildPoseTolerance = 1e-5f;
+// Child placements inside a body closer than this are the same (rounding of the two paths):
+// a distance in units, and 1 − |cos(half the angle)| (1e-6 is about 0.16 degrees).
+constexpr float kChildOffsetTolerance = 1e-5f;
+constexpr float kChildTurnTolerance = 1e-6f;
 
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool Finite(glm::quat q) {
@@ -46,12 +48,12 @@ bool Finite(glm::quat q) {
 }
 
 bool Near(const btTransform& a, const btTransform& b) {
-  if ((a.getOrigin() - b.getOrigin()).length2() > kChildPoseTolerance * kChildPoseTolerance) {
+  if ((a.getOrigin() - b.getOrigin()).length2() > kChildOffsetTolerance * kChildOffsetTolerance) {
     return false;
   }
   const btQuaternion qa = a.getRotation();
   const btQuaternion qb = b.getRotation();
-  return std::abs(std::abs(qa.dot(qb)) - 1.0f) < kChildPoseTolerance;
+  return 1.0f - std::abs(qa.dot(qb)) < kChildTurnTolerance;
 }
 
 // Per-step damping factor d for Bullet's v *= (1 - d)^dt that gives v /= (1 + drag × dt).
@@ -120,7 +122,8 @@ struct BulletWorld::Impl {
 
   void Sync(bool forStep, float dt);
   void SyncCollider(ColliderEntry& e);
-  bool UpdateColliderPose(ColliderEntry& e, bool force);
+  bool UpdateColliderPose(ColliderEntry& e, bool force, bool withinBody);
+  void AddStatic(ColliderEntry& e);
   void SyncBody(BodyEntry& b, bool forStep, float dt);
   void Rebuild(BodyEntry& b);
   void UpdateChildPoses(BodyEntry& b);
@@ -205,13 +208,13 @@ void BulletWorld::Impl::SyncCollider(ColliderEntry& e) {
         // Out and back in, so no cached contact refers to the old shape.
         if (e.staticInWorld) sim.removeCollisionObject(e.staticObject.get());
         e.staticObject->setCollisionShape(e.shape.get());
-        if (e.staticInWorld) sim.addCollisionObject(e.staticObject.get());
+        if (e.staticInWorld) AddStatic(e);
       }
       if (e.body) e.body->needsRebuild = true;
       reshaped = true;
     }
   }
-  if (!UpdateColliderPose(e, reshaped) && !e.posed) return;  // no usable place yet
+  if (!UpdateColliderPose(e, reshaped, true) && !e.posed) return;  // no usable place yet
 
   const bool solid = c.isActiveAndEnabled() && !c.isTrigger();
   if (solid != e.solid) {
@@ -228,8 +231,7 @@ void BulletWorld::Impl::SyncCollider(ColliderEntry& e) {
         SetSurface(*e.staticObject);
       }
       e.staticObject->setWorldTransform(ToBt(e.position, e.rotation));
-      sim.addCollisionObject(e.staticObject.get(), btBroadphaseProxy::StaticFilter,
-                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+      AddStatic(e);
     } else {
       sim.removeCollisionObject(e.staticObject.get());
     }
@@ -237,9 +239,15 @@ void BulletWorld::Impl::SyncCollider(ColliderEntry& e) {
   }
 }
 
+void BulletWorld::Impl::AddStatic(ColliderEntry& e) {
+  // Static objects need no pairs among themselves.
+  sim.addCollisionObject(e.staticObject.get(), btBroadphaseProxy::StaticFilter,
+                         btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+}
+
 // Pushes the collider's world pose to the query world (and to its static object) when it moved;
-// returns whether it did.
-bool BulletWorld::Impl::UpdateColliderPose(ColliderEntry& e, bool force) {
+// returns whether it did. `withinBody`: the move may change where it sits inside its body.
+bool BulletWorld::Impl::UpdateColliderPose(ColliderEntry& e, bool force, bool withinBody) {
   const Transform& t = e.collider->transform();
   const glm::vec3 p = t.TransformPoint(e.collider->center());
   const glm::quat r = t.rotation();
@@ -268,7 +276,7 @@ bool BulletWorld::Impl::UpdateColliderPose(ColliderEntry& e, bool force) {
     e.staticObject->setWorldTransform(pose);
     if (e.staticInWorld) sim.updateSingleAabb(e.staticObject.get());
   }
-  if (e.body) e.body->childMoved = true;
+  if (e.body && withinBody) e.body->childMoved = true;
   return true;
 }
 
@@ -388,9 +396,8 @@ void BulletWorld::Impl::ApplyProperties(BodyEntry& b, float dt) {
     b.propsDirty = false;
     if (wasIn) AddToWorld(b);
   }
-  if (b.inWorld && (rb.useGravity() != !(b.body->getFlags() & BT_DISABLE_WORLD_GRAVITY))) {
-    ApplyGravity(b);
-  }
+  const bool hasGravity = (b.body->getFlags() & BT_DISABLE_WORLD_GRAVITY) == 0;
+  if (b.inWorld && rb.useGravity() != hasGravity) ApplyGravity(b);
   if (dt > 0.0f &&
       (rb.drag() != b.drag || rb.angularDrag() != b.angularDrag || dt != b.dampingStep)) {
     b.drag = rb.drag();
@@ -470,11 +477,8 @@ void BulletWorld::Impl::PullBack() {
     // Keep what the transform reads back, so the next sync sees no move by game code.
     b.position = t.position();
     b.rotation = t.rotation();
-    for (ColliderEntry* e : b.members) {
-      const bool childMoved = b.childMoved;
-      UpdateColliderPose(*e, false);
-      b.childMoved = childMoved;  // they moved with the body, not within it
-    }
+    // The colliders moved with the body, not within it: only the query world needs them.
+    for (ColliderEntry* e : b.members) UpdateColliderPose(*e, false, false);
   }
 }
 

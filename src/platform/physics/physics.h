@@ -2,13 +2,6 @@
 // the caller owns and allocates nothing. A collider is found only while it is enabled, its
 // object is active and its object's layer is in `layerMask` (bit n = layer n; kAllLayers = ~0).
 // Triggers are found like any other collider.
-//
-// What a query sees: the world is brought up to date with every transform at the first query of
-// each frame phase (physics step, frame, after animation, render, between frames) and whenever
-// a collider or body is added or changed; each physics step also pushes every moved object
-// first. An object moved by game code and queried again within the same phase is seen at its
-// new place only after SyncTransforms(). (Syncing before every query would cost a walk over all
-// colliders each time; bench/physics measures both.)
 #pragma once
 
 #include <glm/glm.hpp>
@@ -20,6 +13,14 @@ namespace platform {
 
 class Collider;
 
+// What a query sees: every transform as it stood at the latest of these moments: the start of
+// the frame, the end of the last physics step, the animation phase, the render phase, a
+// SyncTransforms() call, or a collider or body being added, removed or resized (the first query
+// after such a moment brings the world up to date). Each physics step also pushes every moved
+// object before it runs. So a move made in OnFrame is seen by the next step's OnPhysicsStep
+// queries, but a query later in the same pass sees it only after SyncTransforms(). Switching a
+// collider off or changing its object's layer is seen at once. (Syncing before every query would
+// walk all colliders each time, about 100 ns each: bench/physics measures it.)
 class Physics {
  public:
   static constexpr int kAllLayers = ~0;

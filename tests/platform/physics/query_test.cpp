@@ -270,6 +270,7 @@ TEST_F(QueryTest, SphereCastReportsEveryHitNearestFirstStartOverlapsIncluded) {
   EXPECT_EQ(hits[0].collider, start.GetComponent<Collider>());
   EXPECT_FLOAT_EQ(hits[0].distance, 0.0f);
   EXPECT_EQ(hits[0].normal, glm::vec3(0, 0, -1));
+  EXPECT_NEAR(hits[0].point.z, -0.1f, 0.01f) << "the start hit's point is on the other collider";
   EXPECT_EQ(hits[1].collider, near.GetComponent<Collider>());
   EXPECT_NEAR(hits[1].distance, 2.0f, 0.01f);
   EXPECT_NEAR(hits[1].point.z, 2.5f, 0.01f);

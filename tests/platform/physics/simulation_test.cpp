@@ -122,6 +122,19 @@ TEST_F(SimulationTest, ChildCollidersMakeTheBodysShapeAndFollowIt) {
   EXPECT_EQ(buffer[0], foot.GetComponent<platform::Collider>());
 }
 
+TEST_F(SimulationTest, ChildColliderMovedWithinAKinematicBodyMovesInTheSimulation) {
+  SceneObject& body = scene().CreateObject("platform body");
+  body.AddComponent<Rigidbody>().SetIsKinematic(true);
+  SceneObject& deck = MakeBox({0, 0, 0}, {2, 0.2f, 2});
+  deck.transform().SetParent(&body.transform(), false);
+  Rigidbody& ball = MakeSphere({0, 0.6f, 0}, 0.5f).AddComponent<Rigidbody>();
+  Simulate(1.0f);
+  EXPECT_NEAR(ball.transform().position().y, 0.6f, 0.02f);
+  deck.transform().SetLocalPosition({5, 0, 0});
+  Simulate(1.0f);
+  EXPECT_LT(ball.transform().position().y, -1.0f) << "the deck slid out from under the ball";
+}
+
 TEST_F(SimulationTest, SwitchedOffSolidsAndTriggersDoNotCollide) {
   SceneObject& ground = MakeGround();
   Rigidbody& a = MakeSphere({0, 1, 0}, 0.5f).AddComponent<Rigidbody>();
