@@ -54,6 +54,8 @@ Component& SceneObject::Attach(std::unique_ptr<Component> c, std::string_view ty
   return ref;
 }
 
+bool SceneObject::IsDestroyed(const Component& c) { return c.destroyed_; }
+
 void SceneObject::RemoveDestroyedComponents() {
   components_.erase(std::remove_if(components_.begin(), components_.end(),
                                    [](const std::unique_ptr<Component>& c) { return c->destroyed_; }),

@@ -55,6 +55,7 @@ class SceneObject : public Object {
  private:
   friend class Scene;
   friend class Component;
+  static bool IsDestroyed(const Component& c);  // out of line: Component is incomplete here
   SceneObject(Scene& scene, std::string name);
   Component& Attach(std::unique_ptr<Component> c, std::string_view typeName, uint8_t hookMask);
   void RemoveDestroyedComponents();
@@ -82,7 +83,7 @@ T& SceneObject::AddComponent(Args&&... args) {
 template <class T>
 T* SceneObject::GetComponent() const {
   for (const auto& c : components_) {
-    if (c->destroyed_) continue;
+    if (IsDestroyed(*c)) continue;
     if (auto* t = dynamic_cast<T*>(c.get())) return t;
   }
   return nullptr;
@@ -91,7 +92,7 @@ T* SceneObject::GetComponent() const {
 template <class T>
 void SceneObject::GetComponents(std::vector<T*>& out) const {
   for (const auto& c : components_) {
-    if (c->destroyed_) continue;
+    if (IsDestroyed(*c)) continue;
     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   }
 }
