@@ -124,6 +124,8 @@ struct BulletWorld::Impl {
   void SyncCollider(ColliderEntry& e);
   bool UpdateColliderPose(ColliderEntry& e, bool force, bool withinBody);
   void AddStatic(ColliderEntry& e);
+  void RemoveStatic(ColliderEntry& e);
+  void WakeTouching(const btCollisionObject& o);
   void SyncBody(BodyEntry& b, bool forStep, float dt);
   void Rebuild(BodyEntry& b);
   void UpdateChildPoses(BodyEntry& b);
@@ -206,7 +208,7 @@ void BulletWorld::Impl::SyncCollider(ColliderEntry& e) {
       e.queryObject.setCollisionShape(e.shape.get());
       if (e.staticObject) {
         // Out and back in, so no cached contact refers to the old shape.
-        if (e.staticInWorld) sim.removeCollisionObject(e.staticObject.get());
+        if (e.staticInWorld) RemoveStatic(e);
         e.staticObject->setCollisionShape(e.shape.get());
         if (e.staticInWorld) AddStatic(e);
       }
@@ -233,7 +235,7 @@ void BulletWorld::Impl::SyncCollider(ColliderEntry& e) {
       e.staticObject->setWorldTransform(ToBt(e.position, e.rotation));
       AddStatic(e);
     } else {
-      sim.removeCollisionObject(e.staticObject.get());
+      RemoveStatic(e);
     }
     e.staticInWorld = wantStatic;
   }
@@ -243,6 +245,21 @@ void BulletWorld::Impl::AddStatic(ColliderEntry& e) {
   // Static objects need no pairs among themselves.
   sim.addCollisionObject(e.staticObject.get(), btBroadphaseProxy::StaticFilter,
                          btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+}
+
+void BulletWorld::Impl::RemoveStatic(ColliderEntry& e) {
+  WakeTouching(*e.staticObject);
+  sim.removeCollisionObject(e.staticObject.get());
+}
+
+// Bullet leaves a sleeping body where it is when what it rests on goes away or moves: wake
+// every body in contact with `o` first. Walks the contact manifolds; allocates nothing.
+void BulletWorld::Impl::WakeTouching(const btCollisionObject& o) {
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (m->getBody0() == &o) m->getBody1()->activate();
+    if (m->getBody1() == &o) m->getBody0()->activate();
+  }
 }
 
 // Pushes the collider's world pose to the query world (and to its static object) when it moved;
@@ -273,6 +290,7 @@ bool BulletWorld::Impl::UpdateColliderPose(ColliderEntry& e, bool force, bool wi
     queries.Update(e.queryObject);
   }
   if (e.staticObject) {
+    if (e.staticInWorld) WakeTouching(*e.staticObject);
     e.staticObject->setWorldTransform(pose);
     if (e.staticInWorld) sim.updateSingleAabb(e.staticObject.get());
   }
@@ -432,6 +450,7 @@ void BulletWorld::Impl::AddToWorld(BodyEntry& b) {
 }
 
 void BulletWorld::Impl::RemoveFromWorld(BodyEntry& b) {
+  WakeTouching(*b.body);
   sim.removeRigidBody(b.body.get());
   b.inWorld = false;
 }
@@ -529,7 +548,7 @@ void BulletWorld::RemoveCollider(Collider& collider) {
   if (!e) return;
   Impl& impl = *impl_;
   if (e->inQueryWorld) impl.queries.Remove(e->queryObject);
-  if (e->staticInWorld) impl.sim.removeCollisionObject(e->staticObject.get());
+  if (e->staticInWorld) impl.RemoveStatic(*e);
   if (BodyEntry* body = e->body) {
     impl.Attach(*e, nullptr);
     // The body's compound must not keep the shape that goes with this entry.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <limits>
 
 #include "physics_fixture.h"
@@ -151,6 +152,48 @@ TEST_F(SimulationTest, SwitchedOffSolidsAndTriggersDoNotCollide) {
   floor.GetComponent<platform::BoxCollider>()->SetEnabled(false);
   Simulate(0.5f);
   EXPECT_LT(b.transform().position().y, 0.0f) << "a disabled collider holds nothing up";
+}
+
+// Bullet lets a body fall asleep after about two seconds at rest, and leaves it asleep in the
+// air when what it rests on goes: each way of taking the support away must wake it.
+TEST_F(SimulationTest, BodiesAtRestFallWhenWhatHoldsThemUpGoes) {
+  struct Case {
+    const char* name;
+    bool supportIsABody;
+    std::function<void(SceneObject& support)> takeAway;
+  };
+  const Case cases[] = {
+      {"collider disabled", false,
+       [](SceneObject& s) { s.GetComponent<platform::BoxCollider>()->SetEnabled(false); }},
+      {"made a trigger", false,
+       [](SceneObject& s) { s.GetComponent<platform::BoxCollider>()->SetIsTrigger(true); }},
+      {"destroyed", false, [this](SceneObject& s) { scene().DestroyImmediate(s); }},
+      {"moved away", false,
+       [](SceneObject& s) {
+         s.transform().Translate({10, 0, 0}, true);
+       }},
+      {"shrunk", false,
+       [](SceneObject& s) {
+         s.GetComponent<platform::BoxCollider>()->SetSize({0.1f, 1, 0.1f});
+       }},
+      {"body below switched off", true, [](SceneObject& s) { s.SetActive(false); }},
+  };
+  float x = 0.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeBox({x, -1.5f, 0}, {4, 1, 4});  // a floor one unit lower catches it
+    SceneObject& support = MakeBox({x, -0.5f, 0}, {4, 1, 4});
+    if (c.supportIsABody) support.AddComponent<Rigidbody>();
+    // Off-centre, so the shrunk support no longer reaches it.
+    SceneObject& box = MakeBox({x + 1.0f, 0.5f, 0}, {1, 1, 1});
+    Rigidbody& rb = box.AddComponent<Rigidbody>();
+    Simulate(4.0f);
+    ASSERT_NEAR(rb.transform().position().y, 0.5f, 0.02f) << "at rest first";
+    c.takeAway(support);
+    Simulate(1.0f);
+    EXPECT_NEAR(rb.transform().position().y, -0.5f, 0.02f) << "on the lower floor";
+    x += 20.0f;
+  }
 }
 
 TEST_F(SimulationTest, KinematicBodiesFollowTheirTransformAndPush) {
