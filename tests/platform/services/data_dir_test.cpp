@@ -3,6 +3,7 @@
 #include "platform/services/data_dir.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -36,8 +37,9 @@ TEST(DataDirTest, PrecedenceOfTheSources) {
 class DataDirFiles : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps apart runs of this test from other build trees at the same time.
     root = fs::temp_directory_path() /
-           ("punchline_data_dir_" +
+           ("punchline_data_dir_" + std::to_string(getpid()) + "_" +
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root);
     fs::create_directories(root);

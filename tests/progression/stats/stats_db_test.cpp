@@ -3,6 +3,7 @@
 #include "progression/stats/stats_db.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -53,7 +54,7 @@ class StatsDBFileTest : public StatsDBTest {
  protected:
   StatsDBFileTest()
       : dir_(std::filesystem::temp_directory_path() /
-             ("punchline_statsdb_" + std::to_string(reinterpret_cast<uintptr_t>(this)))) {
+             ("punchline_statsdb_" + std::to_string(getpid()))) {
     std::filesystem::create_directories(dir_ / "data");
   }
   ~StatsDBFileTest() override { std::filesystem::remove_all(dir_); }

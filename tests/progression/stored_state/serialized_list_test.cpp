@@ -4,6 +4,7 @@
 #include "progression/stored_state/serialized_list.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -160,8 +161,7 @@ struct RowTable : platform::DataAsset {
 
 TEST_F(SerializedListTest, ArrayRowsLoadFromAuthoredData) {
   const auto dir =
-      std::filesystem::temp_directory_path() /
-      ("punchline_rows_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+      std::filesystem::temp_directory_path() / ("punchline_rows_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "rows.json") << R"({"rows": [{"array": [2, 4, 6]}, {"array": [0]}]})";
   platform::DataAssets assets(dir);
