@@ -7,12 +7,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "platform/bullet/bullet_convert.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/services/log.h"
 
 namespace platform::bullet {
 namespace {
@@ -214,8 +216,26 @@ void BulletQueries::Remove(btCollisionObject& object) { world_.removeCollisionOb
 
 void BulletQueries::Update(btCollisionObject& object) { world_.updateSingleAabb(&object); }
 
-bool BulletQueries::PlaceProbe(glm::vec3 center, float radius) {
-  if (!Finite(center) || !std::isfinite(radius) || radius < 0.0f) return false;
+void BulletQueries::Refuse(Query query, const char* what) {
+  if (refused_ & query) return;
+  refused_ |= query;
+  const char* name = query == kOverlap ? "OverlapSphere"
+                     : query == kCheck ? "CheckSphere"
+                     : query == kCast  ? "SphereCast"
+                                       : "Raycast";
+  Log::Warning(std::string("Physics: ") + name + " was given " + what +
+               "; it finds nothing (later ones are not logged)");
+}
+
+bool BulletQueries::PlaceProbe(glm::vec3 center, float radius, Query query) {
+  if (!Finite(center)) {
+    Refuse(query, "a centre that is not a finite number");
+    return false;
+  }
+  if (!std::isfinite(radius) || radius < 0.0f) {
+    Refuse(query, "a radius below 0 or not a number");
+    return false;
+  }
   probeShape_.setUnscaledRadius(radius);
   probe_.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
   return true;
@@ -223,14 +243,14 @@ bool BulletQueries::PlaceProbe(glm::vec3 center, float radius) {
 
 int BulletQueries::OverlapSphere(glm::vec3 center, float radius, std::span<Collider*> results,
                                  int layerMask) {
-  if (!PlaceProbe(center, radius)) return 0;
+  if (!PlaceProbe(center, radius, kOverlap)) return 0;
   OverlapCallback cb(&probe_, layerMask, results, radius);
   world_.contactTest(&probe_, cb);
   return cb.count;
 }
 
 bool BulletQueries::CheckSphere(glm::vec3 center, float radius, int layerMask) {
-  if (!PlaceProbe(center, radius)) return false;
+  if (!PlaceProbe(center, radius, kCheck)) return false;
   OverlapCallback cb(&probe_, layerMask, {}, radius);
   world_.contactTest(&probe_, cb);
   return cb.any;
@@ -238,16 +258,19 @@ bool BulletQueries::CheckSphere(glm::vec3 center, float radius, int layerMask) {
 
 int BulletQueries::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
                               std::span<RaycastHit> results, float maxDistance, int layerMask) {
-  if (!PlaceProbe(origin, radius)) return 0;
-  const float len = Finite(direction) ? glm::length(direction) : 0.0f;
+  if (!PlaceProbe(origin, radius, kCast)) return 0;
+  if (!Finite(direction) || std::isnan(maxDistance)) {
+    Refuse(kCast, "a direction or length that is not a number");
+    return 0;
+  }
+  const float len = glm::length(direction);
   const glm::vec3 dir = len > 1e-6f ? direction / len : glm::vec3(0.0f);
   HitList hits(results);
 
   StartOverlapCallback start(&probe_, layerMask, hits, -dir, radius);
   world_.contactTest(&probe_, start);
 
-  const float distance =
-      std::isnan(maxDistance) ? 0.0f : std::min(maxDistance, Physics::kMaxCastDistance);
+  const float distance = std::min(maxDistance, Physics::kMaxCastDistance);
   if (len > 1e-6f && distance > 0.0f) {
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * distance));
@@ -260,7 +283,10 @@ int BulletQueries::SphereCast(glm::vec3 origin, float radius, glm::vec3 directio
 
 bool BulletQueries::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit,
                             float maxDistance, int layerMask) {
-  if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) return false;
+  if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) {
+    Refuse(kRay, "an origin, direction or length that is not a number");
+    return false;
+  }
   const float len = glm::length(direction);
   const float distance = std::min(maxDistance, Physics::kMaxCastDistance);
   if (len <= 1e-6f || distance <= 0.0f) return false;

@@ -43,8 +43,12 @@ class BulletQueries {
                int layerMask);
 
  private:
-  /// Places the probe sphere; false when the centre or radius is not usable.
-  bool PlaceProbe(glm::vec3 center, float radius);
+  enum Query : unsigned { kOverlap = 1, kCheck = 2, kCast = 4, kRay = 8 };
+  /// Places the probe sphere; false (with a warning) when the centre or radius is not usable.
+  bool PlaceProbe(glm::vec3 center, float radius, Query query);
+  /// Warns of unusable arguments, the first time for each kind of query in this world only, so
+  /// a caller that goes wrong every frame does not flood the log.
+  void Refuse(Query query, const char* what);
 
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_;
@@ -53,6 +57,7 @@ class BulletQueries {
   btCollisionWorld world_;
   btSphereShape probeShape_;
   btCollisionObject probe_;  // the query sphere, never added to the world
+  unsigned refused_ = 0;     // queries already warned about
 };
 
 }  // namespace platform::bullet

@@ -62,6 +62,22 @@ float DampingFor(float drag, float dt) {
   return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
 }
 
+bool Size(float v) { return std::isfinite(v) && v >= 0.0f; }
+
+// Sizes authored in a file skip the setters' checks: say so once, then use what BulletShape
+// makes of them (magnitudes, a tiny size for a non-number).
+bool UsableSizes(const ColliderShape& s) {
+  switch (s.kind) {
+    case ColliderShapeKind::Box:
+      return Size(s.size.x) && Size(s.size.y) && Size(s.size.z);
+    case ColliderShapeKind::Sphere:
+      return Size(s.radius);
+    case ColliderShapeKind::Capsule:
+      return Size(s.radius) && Size(s.height);
+  }
+  return false;
+}
+
 void* AllocThroughNew(size_t size) { return ::operator new(size); }
 void FreeThroughDelete(void* p) { ::operator delete(p); }
 
@@ -92,6 +108,7 @@ struct ColliderEntry {
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   bool posed = false;
   bool warned = false;
+  bool warnedSize = false;
 };
 
 struct BodyEntry {
@@ -114,6 +131,7 @@ struct BodyEntry {
   float angularDrag = -1.0f;
   float dampingStep = -1.0f;
   bool warnedMass = false;
+  bool warnedDrag = false;
 };
 
 struct BulletWorld::Impl {
@@ -198,6 +216,11 @@ void BulletWorld::Impl::SyncCollider(ColliderEntry& e) {
   const ColliderShape authored = c.shape();
   const glm::vec3 scale = c.transform().lossyScale();
   if (!e.shape || authored != e.authored || scale != e.scale) {
+    if (!e.warnedSize && !UsableSizes(authored)) {
+      Log::Warning("Physics: the collider on '" + c.name() +
+                   "' has a size below 0 or not a number; its magnitude, or a tiny size, is used");
+      e.warnedSize = true;
+    }
     e.authored = authored;
     e.scale = scale;
     const BulletShape::Size size = BulletShape::Scale(authored, scale);
@@ -416,6 +439,11 @@ void BulletWorld::Impl::ApplyProperties(BodyEntry& b, float dt) {
   }
   const bool hasGravity = (b.body->getFlags() & BT_DISABLE_WORLD_GRAVITY) == 0;
   if (b.inWorld && rb.useGravity() != hasGravity) ApplyGravity(b);
+  if (!b.warnedDrag && !(Size(rb.drag()) && Size(rb.angularDrag()))) {
+    Log::Warning("Physics: the Rigidbody on '" + rb.name() +
+                 "' has a drag below 0 or not a number; no drag is used instead");
+    b.warnedDrag = true;
+  }
   if (dt > 0.0f &&
       (rb.drag() != b.drag || rb.angularDrag() != b.angularDrag || dt != b.dampingStep)) {
     b.drag = rb.drag();

@@ -5,6 +5,10 @@
 namespace platform {
 
 void BoxCollider::SetSize(glm::vec3 size) {
+  if (!AcceptSize(size.x, "size.x") || !AcceptSize(size.y, "size.y") ||
+      !AcceptSize(size.z, "size.z")) {
+    return;
+  }
   size_ = size;
   NotifyChanged();
 }

@@ -8,7 +8,8 @@ namespace platform {
 
 class BoxCollider : public Collider {
  public:
-  /// Full edge lengths in local units (default 1, 1, 1).
+  /// Full edge lengths in local units (default 1, 1, 1); a negative or non-finite one is refused
+  /// with a warning.
   glm::vec3 size() const { return size_; }
   void SetSize(glm::vec3 size);
 

@@ -5,11 +5,13 @@
 namespace platform {
 
 void CapsuleCollider::SetRadius(float radius) {
+  if (!AcceptSize(radius, "radius")) return;
   radius_ = radius;
   NotifyChanged();
 }
 
 void CapsuleCollider::SetHeight(float height) {
+  if (!AcceptSize(height, "height")) return;
   height_ = height;
   NotifyChanged();
 }

@@ -1,5 +1,6 @@
 // CapsuleCollider: a capsule along one local axis (`direction` 0 = x, 1 = y, 2 = z), `height`
 // end to end with its caps, `radius` thick. A height below twice the radius makes a sphere.
+// A negative or non-finite radius or height is refused with a warning.
 #pragma once
 
 #include "platform/physics/collider.h"

@@ -1,9 +1,13 @@
 // Registration of colliders with the physics world and their shared fields.
 #include "platform/physics/collider.h"
 
+#include <cmath>
+#include <string>
+
 #include "platform/core/fields.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/services/log.h"
 
 namespace platform {
 
@@ -28,12 +32,23 @@ void Collider::SetIsTrigger(bool on) {
 }
 
 void Collider::SetCenter(glm::vec3 c) {
+  if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) {
+    Log::Warning("Collider on '" + name() + "': ignored a center that is not a finite number");
+    return;
+  }
   center_ = c;
   NotifyChanged();
 }
 
 void Collider::NotifyChanged() {
   if (world_) world_->MarkDirty();
+}
+
+bool Collider::AcceptSize(float value, const char* what) const {
+  if (std::isfinite(value) && value >= 0.0f) return true;
+  Log::Warning("Collider on '" + name() + "': ignored " + what + " " + std::to_string(value) +
+               "; a size must be a finite number, 0 or more");
+  return false;
 }
 
 void Collider::Describe(Fields& f) {

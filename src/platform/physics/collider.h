@@ -24,7 +24,8 @@ class Collider : public Component {
   /// A trigger is found by queries but takes no part in collisions.
   bool isTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool on);
-  /// Centre of the shape in the object's local space (scaled with the object).
+  /// Centre of the shape in the object's local space (scaled with the object). A centre that is
+  /// not a finite number is refused with a warning.
   glm::vec3 center() const { return center_; }
   void SetCenter(glm::vec3 c);
 
@@ -39,6 +40,8 @@ class Collider : public Component {
   Collider() = default;
   /// Tells the world a size changed, so the next query or step rebuilds the shape.
   void NotifyChanged();
+  /// False, with a warning naming this collider, for a size below 0 or not a finite number.
+  bool AcceptSize(float value, const char* what) const;
 
  private:
   friend class PhysicsWorld;

@@ -1,7 +1,8 @@
 // Physics: the queries game code makes of the physics world. Every query writes into a buffer
 // the caller owns and allocates nothing. A collider is found only while it is enabled, its
 // object is active and its object's layer is in `layerMask` (bit n = layer n; kAllLayers = ~0).
-// Triggers are found like any other collider.
+// Triggers are found like any other collider. A query given a radius below 0 or a number that
+// is not finite (a length may be infinite) finds nothing, with a warning the first time.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -23,6 +23,13 @@ bool Accept(const Rigidbody& body, glm::vec3 v, const char* what) {
   return false;
 }
 
+bool AcceptDrag(const Rigidbody& body, float v, const char* what) {
+  if (std::isfinite(v) && v >= 0.0f) return true;
+  Log::Warning(std::string("Rigidbody on '") + body.name() + "': ignored " + what + " " +
+               std::to_string(v) + "; it must be a finite number of 0 or more");
+  return false;
+}
+
 }  // namespace
 
 Rigidbody::~Rigidbody() {
@@ -34,16 +41,22 @@ void Rigidbody::NotifyChanged() {
 }
 
 void Rigidbody::SetMass(float mass) {
+  if (!std::isfinite(mass)) {
+    Log::Warning("Rigidbody on '" + name() + "': ignored a mass that is not a finite number");
+    return;
+  }
   mass_ = mass;
   NotifyChanged();
 }
 
 void Rigidbody::SetDrag(float drag) {
+  if (!AcceptDrag(*this, drag, "drag")) return;
   drag_ = drag;
   NotifyChanged();
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
+  if (!AcceptDrag(*this, drag, "angular drag")) return;
   angularDrag_ = drag;
   NotifyChanged();
 }

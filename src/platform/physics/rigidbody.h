@@ -31,10 +31,12 @@ class Rigidbody : public Component {
 
   ~Rigidbody() override;
 
-  /// Mass in kilograms (default 1); values at or below 0 act as a tiny mass.
+  /// Mass in kilograms (default 1); values at or below 0 act as a tiny mass, with a warning, and
+  /// a mass that is not a finite number is refused with a warning.
   float mass() const { return mass_; }
   void SetMass(float mass);
-  /// Linear drag (default 0): each step the velocity is divided by (1 + drag × step).
+  /// Linear drag (default 0): each step the velocity is divided by (1 + drag × step). Negative or
+  /// non-finite drags are refused with a warning (authored ones act as 0).
   float drag() const { return drag_; }
   void SetDrag(float drag);
   /// Angular drag (default 0.05), applied like drag.

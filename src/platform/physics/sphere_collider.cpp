@@ -5,6 +5,7 @@
 namespace platform {
 
 void SphereCollider::SetRadius(float radius) {
+  if (!AcceptSize(radius, "radius")) return;
   radius_ = radius;
   NotifyChanged();
 }

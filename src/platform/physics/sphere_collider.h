@@ -7,7 +7,7 @@ namespace platform {
 
 class SphereCollider : public Collider {
  public:
-  /// Radius in local units (default 0.5).
+  /// Radius in local units (default 0.5); a negative or non-finite one is refused with a warning.
   float radius() const { return radius_; }
   void SetRadius(float radius);
 

@@ -5,10 +5,14 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "physics_fixture.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_loader.h"
 #include "platform/core/transform.h"
+#include "platform/physics/physics_types.h"
+#include "platform/services/log.h"
 
 namespace testing_support {
 namespace {
@@ -253,6 +257,56 @@ TEST_F(QueryTest, UnusableArgumentsFindNothing) {
   EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit, -1.0f));
   // An endless ray is cut to the longest cast and still hits.
   EXPECT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit, std::numeric_limits<float>::infinity()));
+  EXPECT_EQ(Physics::SphereCastNonAlloc({0, 0, 0}, 0.5f, {nan, 0, 1}, hits, 10.0f), 0);
+
+  // Each refused kind of query is logged once, not once per call.
+  size_t warnings = 0;
+  for (const auto& entry : platform::Log::Captured()) {
+    if (entry.level == platform::Log::Level::Warning &&
+        entry.text.find("finds nothing") != std::string::npos) {
+      ++warnings;
+    }
+  }
+  EXPECT_EQ(warnings, 4u);
+  for (const char* query : {"OverlapSphere", "CheckSphere", "SphereCast", "Raycast"}) {
+    EXPECT_TRUE(platform::Log::CapturedContains(platform::Log::Level::Warning, query)) << query;
+  }
+}
+
+// Setters refuse sizes below 0 and non-numbers, keeping the last good one; the same values read
+// from a level file are used as magnitudes (or a tiny size), with a warning, and never crash.
+TEST_F(QueryTest, BadSizesAreRefusedOrCleanedWithAWarning) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  SceneObject& o = MakeSphere({0, 0, 0}, 0.5f);
+  auto& sphere = *o.GetComponent<platform::SphereCollider>();
+  auto& box = o.AddComponent<platform::BoxCollider>();
+  auto& capsule = o.AddComponent<platform::CapsuleCollider>();
+  sphere.SetRadius(-1.0f);
+  sphere.SetRadius(nan);
+  sphere.SetCenter({0, nan, 0});
+  box.SetSize({1, -2, 1});
+  box.SetSize({1, 1, std::numeric_limits<float>::infinity()});
+  capsule.SetRadius(nan);
+  capsule.SetHeight(-3.0f);
+  EXPECT_EQ(sphere.radius(), 0.5f);
+  EXPECT_EQ(sphere.center(), glm::vec3(0.0f));
+  EXPECT_EQ(box.size(), glm::vec3(1.0f));
+  EXPECT_EQ(capsule.radius(), 0.5f);
+  EXPECT_EQ(capsule.height(), 2.0f);
+  EXPECT_TRUE(platform::Log::CapturedContains(platform::Log::Level::Warning, "ignored radius -1"));
+  EXPECT_TRUE(platform::Log::CapturedContains(platform::Log::Level::Warning, "ignored size.y"));
+  EXPECT_TRUE(platform::Log::CapturedContains(platform::Log::Level::Warning, "ignored height"));
+  EXPECT_TRUE(platform::Log::CapturedContains(platform::Log::Level::Warning, "ignored a center"));
+
+  platform::RegisterPhysicsTypes();
+  auto roots = platform::SceneLoader(scene()).LoadSceneText(R"({"objects": [
+    {"name": "Odd", "position": [10, 0, 0],
+     "components": [{"type": "SphereCollider", "fields": {"radius": -0.5}}]}]})",
+                                                            "scenes/odd.json");
+  ASSERT_EQ(roots.size(), 1u);
+  EXPECT_TRUE(Physics::CheckSphere({10.45f, 0, 0}, 0.01f)) << "its magnitude is used";
+  EXPECT_TRUE(platform::Log::CapturedContains(platform::Log::Level::Warning,
+                                              "collider on 'Odd' has a size below 0"));
 }
 
 TEST_F(QueryTest, SphereCastReportsEveryHitNearestFirstStartOverlapsIncluded) {

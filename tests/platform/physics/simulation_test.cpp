@@ -275,12 +275,21 @@ TEST_F(SimulationTest, BadNumbersAreRefusedAndLogged) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   rb.AddForce({nan, 0, 0});
   rb.SetVelocity({0, nan, 0});
+  rb.SetDrag(-1.0f);
+  rb.SetAngularDrag(nan);
+  rb.SetMass(nan);
+  EXPECT_EQ(rb.drag(), 0.0f);
+  EXPECT_EQ(rb.angularDrag(), 0.0f);
+  EXPECT_EQ(rb.mass(), 0.0f) << "the setter keeps the last mass";
   Step();
   EXPECT_EQ(rb.velocity(), glm::vec3(0.0f));
   EXPECT_EQ(rb.transform().position(), glm::vec3(0.0f));
   EXPECT_TRUE(
       platform::Log::CapturedContains(platform::Log::Level::Warning, "not a finite number"));
   EXPECT_TRUE(platform::Log::CapturedContains(platform::Log::Level::Warning, "mass"));
+  EXPECT_TRUE(platform::Log::CapturedContains(platform::Log::Level::Warning, "ignored drag -1"));
+  EXPECT_TRUE(platform::Log::CapturedContains(platform::Log::Level::Warning,
+                                              "ignored a mass that is not a finite number"));
 }
 
 }  // namespace
