@@ -5,9 +5,10 @@
 // rounding of the binary value gives 1.2 and 1.0.
 #include "helpers/number_extensions.h"
 
+#include <fmt/format.h>
+
 #include <cfloat>
 #include <cmath>
-#include <fmt/format.h>
 
 namespace Velka::Helpers {
 namespace {
@@ -29,8 +30,8 @@ Decimal ExactDigits(double v) {
   int precision = 800;
   if (v <= static_cast<double>(FLT_MAX) && static_cast<double>(static_cast<float>(v)) == v) {
     precision = 120;
-  }
-  else if (v >= 1 && v < 1e20) precision = 80;
+  } else if (v >= 1 && v < 1e20)
+    precision = 80;
   std::string s = fmt::format("{:.{}e}", v, precision);
   size_t e = s.find('e');
   Decimal d;
@@ -62,7 +63,8 @@ void RoundSignificant(Decimal& d, int n) {
   char next = d.digits[static_cast<size_t>(n)];
   bool up = next > '5';
   if (next == '5') {
-    bool restZero = d.digits.find_first_not_of('0', static_cast<size_t>(n) + 1) == std::string::npos;
+    bool restZero =
+        d.digits.find_first_not_of('0', static_cast<size_t>(n) + 1) == std::string::npos;
     up = !restZero || (d.digits[static_cast<size_t>(n) - 1] - '0') % 2 == 1;
   }
   d.digits.resize(static_cast<size_t>(n));
@@ -73,18 +75,19 @@ void RoundSignificant(Decimal& d, int n) {
 // then rounded half away from zero. Returns the sign apart so that a rounded zero has none.
 std::string FixedText(double value, int significant, int decimals, bool& negative) {
   negative = false;
-  if (value == 0) return decimals > 0 ? "0." + std::string(static_cast<size_t>(decimals), '0') : "0";
+  if (value == 0)
+    return decimals > 0 ? "0." + std::string(static_cast<size_t>(decimals), '0') : "0";
   Decimal d = ExactDigits(value);
   RoundSignificant(d, significant);
   // Digits kept: those before the point and `decimals` after it.
   int keep = d.exponent + 1 + decimals;
   if (keep < 0) {
-    d.digits = "0";
+    d.digits.assign(1, '0');  // assign(count, char): g++ 12 -O3 misreads assign("0") as overlapping
     d.exponent = -decimals - 1;
   } else if (keep < static_cast<int>(d.digits.size())) {
     bool up = d.digits[static_cast<size_t>(keep)] >= '5';
     if (keep == 0) {
-      d.digits = up ? "1" : "0";
+      d.digits.assign(1, up ? '1' : '0');
       if (up) d.exponent += 1;
     } else {
       d.digits.resize(static_cast<size_t>(keep));
@@ -126,9 +129,12 @@ std::string Trim(std::string s) {
 
 // NaN and the infinities have no short form worth a letter.
 bool NonFinite(float o, std::string& text) {
-  if (std::isnan(o)) text = "NaN";
-  else if (std::isinf(o)) text = o > 0 ? "Infinity" : "-Infinity";
-  else return false;
+  if (std::isnan(o))
+    text = "NaN";
+  else if (std::isinf(o))
+    text = o > 0 ? "Infinity" : "-Infinity";
+  else
+    return false;
   return true;
 }
 
@@ -166,10 +172,12 @@ std::string NumberExtensions::ToUnitString(int64_t o) {
     double divisor;
     const char* letter;
   };
-  static constexpr Tier kTiers[] = {
-      {1'000'000'000'000'000'000, 1e18, "S"}, {1'000'000'000'000'000, 1e15, "Q"},
-      {1'000'000'000'000, 1e12, "T"},         {1'000'000'000, 1e9, "B"},
-      {1'000'000, 1e6, "M"},                  {1'000, 1e3, "K"}};
+  static constexpr Tier kTiers[] = {{1'000'000'000'000'000'000, 1e18, "S"},
+                                    {1'000'000'000'000'000, 1e15, "Q"},
+                                    {1'000'000'000'000, 1e12, "T"},
+                                    {1'000'000'000, 1e9, "B"},
+                                    {1'000'000, 1e6, "M"},
+                                    {1'000, 1e3, "K"}};
   for (const Tier& t : kTiers) {
     if (o >= t.threshold) return Trim(OneDecimal(static_cast<double>(o) / t.divisor)) + t.letter;
   }
@@ -183,10 +191,12 @@ std::string NumberExtensions::ToUnitString(uint64_t o) {
     const char* letter;
   };
   // The 10^18 tier shares "B" with the 10^9 tier, and 10^15 is "A".
-  static constexpr Tier kTiers[] = {
-      {1'000'000'000'000'000'000u, 1e18, "B"}, {1'000'000'000'000'000u, 1e15, "A"},
-      {1'000'000'000'000u, 1e12, "T"},         {1'000'000'000u, 1e9, "B"},
-      {1'000'000u, 1e6, "M"},                  {1'000u, 1e3, "K"}};
+  static constexpr Tier kTiers[] = {{1'000'000'000'000'000'000u, 1e18, "B"},
+                                    {1'000'000'000'000'000u, 1e15, "A"},
+                                    {1'000'000'000'000u, 1e12, "T"},
+                                    {1'000'000'000u, 1e9, "B"},
+                                    {1'000'000u, 1e6, "M"},
+                                    {1'000u, 1e3, "K"}};
   for (const Tier& t : kTiers) {
     if (o >= t.threshold) return OneDecimal(static_cast<double>(o) / t.divisor) + t.letter;
   }

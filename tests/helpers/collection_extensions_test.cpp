@@ -89,7 +89,8 @@ TEST(ArrayExtensions, RandomElementNeverPicksTheLastByDefault) {
   EXPECT_EQ(picked, (std::set<std::string>{"a"}));
 
   picked.clear();
-  for (int i = 0; i < 200; ++i) picked.insert(ListExtensions::GetRandomElement(Strings{"a", "b", "c", "d"}));
+  for (int i = 0; i < 200; ++i)
+    picked.insert(ListExtensions::GetRandomElement(Strings{"a", "b", "c", "d"}));
   EXPECT_EQ(picked, (std::set<std::string>{"a", "b", "c"}));
 
   picked.clear();
@@ -106,8 +107,8 @@ TEST(ArrayExtensions, RandomElementNeverPicksTheLastByDefault) {
 class ClearChildrenTest : public testing_support::EngineFixture {
  protected:
   ClearChildrenTest() {
-    for (int i = 0; i < 5; ++i) {
-      children.emplace_back(&scene().CreateObject("c" + std::to_string(i), &parent.transform()));
+    for (const char* name : {"c0", "c1", "c2", "c3", "c4"}) {
+      children.emplace_back(&scene().CreateObject(name, &parent.transform()));
     }
   }
   std::vector<std::string> Names() const {
@@ -127,7 +128,8 @@ TEST_F(ClearChildrenTest, KeepsTheCountFromTheChosenEnd) {
   EXPECT_TRUE(children[4]) << "ordinary destruction waits for the end of the frame";
   EXPECT_EQ(children[4]->transform().parent(), nullptr) << "detached";
   RunFrames(1);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(static_cast<bool>(children[static_cast<size_t>(i)]), i < 2) << i;
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(static_cast<bool>(children[static_cast<size_t>(i)]), i < 2) << i;
 }
 
 TEST_F(ClearChildrenTest, FromTopAndAtOnce) {
