@@ -348,7 +348,11 @@ void BulletWorld::Impl::SyncBody(BodyEntry& b, bool forStep, float dt) {
   ApplyProperties(b, dt);
 
   const bool active = rb.isActiveAndEnabled() && b.posed;
-  if (active && !b.inWorld) AddToWorld(b);
+  if (active && !b.inWorld) {
+    // A move made while out of the world is a placement, not a motion to push things with.
+    b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+    AddToWorld(b);
+  }
   if (!active && b.inWorld) RemoveFromWorld(b);
   if (forStep) ApplyPending(b, dt);
 }

@@ -239,6 +239,22 @@ TEST_F(SimulationTest, BodiesSwitchedOffStopAndRestartWhereGameCodePutsThem) {
   EXPECT_NEAR(rb.transform().position().y, 20.0f, 0.01f);
 }
 
+// Bullet gives a kinematic body the velocity of its move; a move made while the body was
+// switched off must not count, or whatever it is placed against is thrown away.
+TEST_F(SimulationTest, KinematicBodySwitchedOnElsewhereIsPlacedNotThrown) {
+  MakeGround();
+  SceneObject& pooled = MakeBox({-50, 0.5f, 0}, {1, 1, 1});
+  pooled.AddComponent<Rigidbody>().SetIsKinematic(true);
+  Simulate(0.2f);
+  pooled.SetActive(false);
+  Rigidbody& ball = MakeSphere({1, 0.5f, 0}, 0.5f).AddComponent<Rigidbody>();
+  Simulate(0.2f);
+  pooled.transform().SetPosition({0.02f, 0.5f, 0});  // just touching the ball
+  pooled.SetActive(true);
+  Simulate(0.04f);
+  EXPECT_LT(glm::length(ball.velocity()), 3.0f);
+}
+
 TEST_F(SimulationTest, ExplosionForceFadesWithDistanceAndIsCutAtTheRadius) {
   struct Case {
     const char* name;
