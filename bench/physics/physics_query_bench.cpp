@@ -148,6 +148,7 @@ void RunQuery(benchmark::State& state, const char* name, Query query, double bru
   const double ns = std::chrono::duration<double, std::nano>(t1 - t0).count() / iterations;
   if (l.n == 200) nsAt200[name] = ns;
   state.counters["allocs_per_query"] = static_cast<double>(allocs) / iterations;
+  if (allocs != 0) state.SkipWithError("a query allocated on the heap");
   state.counters["hits_per_query"] = static_cast<double>(hits) / iterations;
   if (bruteNs > 0) {
     state.counters["brute_ns"] = bruteNs;

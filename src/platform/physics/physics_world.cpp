@@ -10,7 +10,14 @@ PhysicsWorld* gCurrent = nullptr;
 PhysicsWorld::PhysicsWorld() : previous_(gCurrent) { gCurrent = this; }
 
 PhysicsWorld::~PhysicsWorld() {
-  if (gCurrent == this) gCurrent = previous_;
+  // Unlink from the chain of live worlds wherever this one stands in it, so a world that ends
+  // before a newer one is never handed back as current.
+  for (PhysicsWorld** link = &gCurrent; *link; link = &(*link)->previous_) {
+    if (*link == this) {
+      *link = previous_;
+      break;
+    }
+  }
 }
 
 PhysicsWorld* PhysicsWorld::Current() { return gCurrent; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "physics_fixture.h"
@@ -119,6 +120,26 @@ TEST_F(SyncTest, ColliderOnAnObjectCreatedInactiveJoinsWhenActivated) {
   o.SetActive(true);
   EXPECT_EQ(world->colliderCount(), 1);
   EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f));
+}
+
+// Worlds may end in any order (two engines in one test); the current one is always a live one.
+TEST(PhysicsWorldLifetime, WorldsEndingOutOfOrderLeaveNoDanglingCurrent) {
+  auto first = std::make_unique<platform::BulletWorld>();
+  auto second = std::make_unique<platform::BulletWorld>();
+  auto third = std::make_unique<platform::BulletWorld>();
+  EXPECT_EQ(platform::PhysicsWorld::Current(), third.get());
+  second.reset();
+  EXPECT_EQ(platform::PhysicsWorld::Current(), third.get());
+  third.reset();
+  EXPECT_EQ(platform::PhysicsWorld::Current(), first.get());
+  first.reset();
+  EXPECT_EQ(platform::PhysicsWorld::Current(), nullptr);
+
+  first = std::make_unique<platform::BulletWorld>();
+  second = std::make_unique<platform::BulletWorld>();
+  first.reset();
+  second.reset();
+  EXPECT_EQ(platform::PhysicsWorld::Current(), nullptr);
 }
 
 }  // namespace
