@@ -99,6 +99,26 @@ TEST_F(RenderTest, DebugShapesRecordOnlyWhileShown) {
   EXPECT_TRUE(DebugShapes::spheres().empty());
 }
 
+// Draws one line a frame, as a debug-drawing component does.
+class LineEveryFrame : public Component {
+ public:
+  void OnDrawDebug() override { DebugShapes::DrawLine({0, 0, 0}, {0, 1, 0}); }
+};
+
+TEST_F(RenderTest, DebugShapesNobodyClearsHoldOnlyTheLatestFrame) {
+  // With no drawer attached (headless), shapes must not pile up frame after frame.
+  DebugShapes::Clear();
+  engine->SetDebugShapes(true);
+  scene().CreateObject("Drawer").AddComponent<LineEveryFrame>();
+  RunFrames(100);
+  EXPECT_EQ(DebugShapes::lines().size(), 1u);
+  DebugShapes::DrawSphere({0, 0, 0}, 1);
+  DebugShapes::DrawSphere({0, 0, 0}, 2);
+  EXPECT_EQ(DebugShapes::spheres().size(), 2u) << "shapes of one frame are all kept";
+  EXPECT_EQ(DebugShapes::lines().size(), 1u);
+  DebugShapes::Clear();
+}
+
 TEST_F(RenderTest, ALevelFileAuthorsCamerasRenderersAndEffects) {
   RegisterRenderTypes();
   const char* text = R"({"objects": [
