@@ -185,12 +185,18 @@ void RoutineScheduler::Finish(uint32_t slot) {
 bool RoutineScheduler::DueInFramePhase(const RoutineTask& t) const {
   if (t.running || clock_.frameCount() <= t.waitFrame) return false;
   switch (t.wait) {
-    case WaitKind::NextFrame: return true;
-    case WaitKind::ScaledTime: return clock_.time() + kTimeEpsilon >= t.waitUntil;
-    case WaitKind::RealTime: return clock_.realtimeSinceStartup() + kTimeEpsilon >= t.waitUntil;
-    case WaitKind::While: return !(*t.pred)();
-    case WaitKind::Until: return (*t.pred)();
-    default: return false;
+    case WaitKind::NextFrame:
+      return true;
+    case WaitKind::ScaledTime:
+      return clock_.time() + kTimeEpsilon >= t.waitUntil;
+    case WaitKind::RealTime:
+      return clock_.realtimeSinceStartup() + kTimeEpsilon >= t.waitUntil;
+    case WaitKind::While:
+      return !(*t.pred)();
+    case WaitKind::Until:
+      return (*t.pred)();
+    default:
+      return false;
   }
 }
 
@@ -208,8 +214,8 @@ void RoutineScheduler::ResumeFramePhase() {
     bool due = false;
     try {
       due = DueInFramePhase(*t);
-    } catch (const std::exception& e) {
-      Log::Error(Describe(*t) + ": its wait condition threw: " + e.what());
+    } catch (...) {
+      Log::Error(Describe(*t) + ": its wait condition threw: " + What(std::current_exception()));
       Finish(h.slot);
       continue;
     }
@@ -232,8 +238,9 @@ void RoutineScheduler::ResumeFramePhase() {
       if (!Object::IsLive(call.ownerId)) continue;
       try {
         call.call();
-      } catch (const std::exception& e) {
-        Log::Error("A delayed call on '" + call.owner->name() + "' threw: " + e.what());
+      } catch (...) {
+        Log::Error("A delayed call on '" + call.owner->name() +
+                   "' threw: " + What(std::current_exception()));
       }
     }
     delayedDue_.clear();
@@ -256,8 +263,7 @@ void RoutineScheduler::ResumeEndOfFramePhase() {
 }
 
 void RoutineScheduler::Delay(Component& owner, float delaySeconds, std::function<void()> call) {
-  delayed_.push_back(DelayedCall{&owner, owner.id(),
-                                 clock_.time() + std::max(0.0f, delaySeconds),
+  delayed_.push_back(DelayedCall{&owner, owner.id(), clock_.time() + std::max(0.0f, delaySeconds),
                                  clock_.frameCount(), std::move(call)});
 }
 

@@ -176,6 +176,44 @@ TEST_F(RoutineTest, AnExceptionEndsTheRoutineAndIsLoggedWithItsOwner) {
   EXPECT_EQ(engine->routines().runningCount(), 0u);
 }
 
+TEST_F(RoutineTest, AThrowingWaitConditionOrDelayedCallEndsOnlyItself) {
+  // Whatever is thrown, and from wherever the scheduler calls game code, the frame goes on.
+  struct Case {
+    const char* name;
+    std::function<void()> raise;
+  };
+  const std::vector<Case> cases = {
+      {"a standard exception", [] { throw std::runtime_error("cond"); }},
+      {"anything else", [] { throw 42; }},
+  };
+  for (const Case& c : cases) {
+    Log::ClearCaptured();
+    int checks = 0;
+    auto waiter = [&]() -> Routine {
+      co_await Until([&] {
+        if (++checks == 2) c.raise();  // the first check is inside the start call
+        return false;
+      });
+    };
+    int ticks = 0;
+    auto ticker = [&]() -> Routine {
+      for (;;) {
+        ++ticks;
+        co_await NextFrame();
+      }
+    };
+    RoutineHandle w = owner.StartRoutine(waiter());
+    RoutineHandle t = owner.StartRoutine(ticker());
+    engine->routines().Delay(owner, 0, c.raise);
+    RunFrames(2);
+    EXPECT_FALSE(engine->routines().IsRunning(w)) << c.name;
+    EXPECT_EQ(ticks, 3) << c.name << ": the other routine goes on";
+    EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, "wait condition")) << c.name;
+    EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, "delayed call on 'Owner'")) << c.name;
+    owner.StopRoutine(t);
+  }
+}
+
 TEST_F(RoutineTest, StoppingByHandleAndStoppingAll) {
   int ticks = 0;
   auto ticker = [&]() -> Routine {
@@ -188,7 +226,7 @@ TEST_F(RoutineTest, StoppingByHandleAndStoppingAll) {
   RoutineHandle b = owner.StartRoutine(ticker());
   EXPECT_EQ(ticks, 2);
   owner.StopRoutine(a);
-  owner.StopRoutine(a);               // twice is harmless
+  owner.StopRoutine(a);                // twice is harmless
   owner.StopRoutine(RoutineHandle{});  // so is an empty handle
   RunFrames(1);
   EXPECT_EQ(ticks, 3);
