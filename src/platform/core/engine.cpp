@@ -40,6 +40,11 @@ Engine& Engine::Current() {
 bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
 void Engine::Frame(float realSeconds) {
+  struct InFrame {
+    bool& flag;
+    explicit InFrame(bool& f) : flag(f) { flag = true; }
+    ~InFrame() { flag = false; }
+  } inFrame(inFrame_);
   for (auto& s : systems_) s->SampleInput();
 
   clock_.BeginFrame(realSeconds);
@@ -65,6 +70,7 @@ void Engine::Frame(float realSeconds) {
   scheduler_.ResumeEndOfFramePhase();
 
   scene_->FlushDestroyed();
+  inFrame_ = false;
   if (pendingSceneIndex_ >= 0) {
     int index = std::exchange(pendingSceneIndex_, -1);
     try {
@@ -93,16 +99,30 @@ const std::vector<std::string>& Engine::buildList() const {
 int Engine::sceneCount() const { return static_cast<int>(buildList().size()); }
 
 void Engine::LoadSceneNow(int buildIndex) {
+  if (inFrame_ || loading_) {
+    Log::Warning("LoadSceneNow(" + std::to_string(buildIndex) +
+                 ") during a frame or a level load: it takes effect at the end of the frame");
+    pendingSceneIndex_ = buildIndex;
+    return;
+  }
   const auto& list = buildList();
   if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
     throw LoadError("scenes/build.json", "",
                     "a scene at build index " + std::to_string(buildIndex) + " (the list has " +
                         std::to_string(list.size()) + ")");
   }
-  scene_->UnloadLevel();
-  for (auto& s : systems_) s->OnLevelUnloaded();
-  activeSceneIndex_ = buildIndex;
-  SceneLoader(*scene_).LoadScene(list[static_cast<size_t>(buildIndex)]);
+  // OnDestroy and OnCreate hooks run from here: a load they ask for waits too.
+  loading_ = true;
+  try {
+    scene_->UnloadLevel();
+    for (auto& s : systems_) s->OnLevelUnloaded();
+    activeSceneIndex_ = buildIndex;
+    SceneLoader(*scene_).LoadScene(list[static_cast<size_t>(buildIndex)]);
+  } catch (...) {
+    loading_ = false;
+    throw;
+  }
+  loading_ = false;
 }
 
 void Engine::LoadScene(int buildIndex) { pendingSceneIndex_ = buildIndex; }

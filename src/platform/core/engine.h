@@ -54,7 +54,8 @@ class Engine {
 
   // Level scenes, listed by build index in assets/scenes/build.json.
   /// Loads the scene at `buildIndex` now (used at start-up); throws LoadError on bad data, and
-  /// leaves nothing of the failed level in the scene.
+  /// leaves nothing of the failed level in the scene. Asked for during a frame or a load, it
+  /// warns and waits for the end of the frame, as LoadScene does.
   void LoadSceneNow(int buildIndex);
   /// Requests a load at the end of this frame (phase 8).
   void LoadScene(int buildIndex);
@@ -76,8 +77,10 @@ class Engine {
   void SetDebugShapes(bool on) { debugShapes_ = on; }
 
   // Services that take part in the frame.
-  template <class T> T& AddSystem(std::unique_ptr<T> system);
-  template <class T> T* GetSystem() const;
+  template <class T>
+  T& AddSystem(std::unique_ptr<T> system);
+  template <class T>
+  T* GetSystem() const;
 
  private:
   std::filesystem::path assetsRoot_;
@@ -90,6 +93,8 @@ class Engine {
   mutable bool buildListRead_ = false;
   int activeSceneIndex_ = -1;
   int pendingSceneIndex_ = -1;
+  bool inFrame_ = false;  // hooks and routines may be on the stack: no level may unload now
+  bool loading_ = false;
   int screenWidth_ = 1080;
   int screenHeight_ = 1920;
   bool debugShapes_ = false;

@@ -6,6 +6,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
+#include "platform/core/type_registry.h"
+#include "platform/services/log.h"
 #include "reflection_test_types.h"
 #include "support/engine_fixture.h"
 
@@ -13,6 +15,25 @@ using namespace platform;
 using namespace reflection_test;
 
 namespace {
+
+// Asks for a level from inside a frame (OnFrame) or from inside a load (OnCreate).
+class SceneSwitcher : public Component {
+ public:
+  static inline int frames = 0;
+  int32_t onFrame = -1;
+  int32_t onCreate = -1;
+  void Describe(Fields& f) override {
+    f.Field("onFrame", onFrame);
+    f.Field("onCreate", onCreate);
+  }
+  void OnCreate() override {
+    if (onCreate >= 0) object().scene().engine().LoadSceneNow(onCreate);
+  }
+  void OnFrame() override {
+    ++frames;
+    if (onFrame >= 0) object().scene().engine().LoadSceneNow(std::exchange(onFrame, -1));
+  }
+};
 
 class SceneLoaderTest : public testing_support::EngineFixture {
  protected:
@@ -171,6 +192,36 @@ TEST_F(SceneLoaderTest, LoadsTheSceneAtABuildIndexAtTheEndOfTheFrame) {
   EXPECT_NE(scene().Find("Two"), nullptr);
   EXPECT_EQ(engine->activeSceneIndex(), 1);
   EXPECT_EQ(Probe::created, 1);
+}
+
+TEST_F(SceneLoaderTest, ALoadAskedForNowInsideAFrameOrALoadWaitsForTheEndOfTheFrame) {
+  // Unloading at once would free the objects whose hooks are running.
+  TypeRegistry::Get().RegisterComponent<SceneSwitcher>("SceneSwitcher");
+  SceneSwitcher::frames = 0;
+  TempAssets assets;
+  assets.Write("scenes/build.json",
+               R"(["scenes/one.json", "scenes/two.json", "scenes/three.json"])");
+  assets.Write("scenes/one.json", R"({"objects": [
+      {"name": "One", "components": [{"type": "SceneSwitcher", "fields": {"onFrame": 1}}]},
+      {"name": "OneB", "components": [{"type": "SceneSwitcher"}]}]})");
+  assets.Write("scenes/two.json", R"({"objects": [
+      {"name": "Two", "components": [{"type": "SceneSwitcher", "fields": {"onCreate": 2}}]}]})");
+  assets.Write("scenes/three.json", R"({"objects": [{"name": "Three"}]})");
+  engine.reset();
+  engine = std::make_unique<Engine>(assets.root());
+  engine->LoadSceneNow(0);
+
+  RunFrames(1);
+  EXPECT_EQ(SceneSwitcher::frames, 2) << "the rest of the frame runs on the old level";
+  EXPECT_NE(scene().Find("Two"), nullptr);
+  EXPECT_EQ(scene().Find("One"), nullptr);
+  EXPECT_EQ(engine->activeSceneIndex(), 1);
+  EXPECT_TRUE(Log::CapturedContains(Log::Level::Warning, "end of the frame"));
+
+  RunFrames(1);
+  EXPECT_NE(scene().Find("Three"), nullptr) << "asked for while two loaded";
+  EXPECT_EQ(scene().Find("Two"), nullptr);
+  EXPECT_EQ(engine->activeSceneIndex(), 2);
 }
 
 TEST(BuildList, TheGameBuildListNamesExistingScenes) {
