@@ -136,7 +136,8 @@ template <class Query>
 void RunQuery(benchmark::State& state, const char* name, Query query, double bruteNs) {
   static std::map<std::string, double> nsAt200;
   Level& l = LevelOf(static_cast<int>(state.range(0)));
-  query(l.probes[0]);  // first use may size Bullet's reusable stacks
+  // No warm-up query: the query world sizes Bullet's reusable lists when it is made, so even
+  // the first query is counted.
   uint64_t hits = 0;
   size_t i = 0;
   const uint64_t allocs0 = bench_support::AllocationCount();

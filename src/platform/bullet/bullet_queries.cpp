@@ -5,6 +5,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -18,6 +19,9 @@
 
 namespace platform::bullet {
 namespace {
+
+// Manifolds the dispatcher's list has room for from the start (queries need one at a time).
+constexpr size_t kManifoldSlots = 4;
 
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -198,6 +202,17 @@ BulletQueries::BulletQueries()
       probeShape_(1.0f) {
   broadphase_.m_deferedcollide = true;  // no pair search when an object moves
   probe_.setCollisionShape(&probeShape_);
+  // A contact test holds one contact manifold at a time, from a pool, but the dispatcher's list
+  // of them grows on the heap the first time: grow it here, so queries do not allocate.
+  std::array<btPersistentManifold*, kManifoldSlots> held{};
+  for (auto*& m : held) m = dispatcher_.getNewManifold(&probe_, &probe_);
+  for (auto* m : held) dispatcher_.releaseManifold(m);
+  // Likewise the broadphase's ray stack, which rays and sweeps share: size it with one ray.
+  world_.addCollisionObject(&probe_, 0, 0);
+  const btVector3 from(0, 0, -2), to(0, 0, 2);
+  btCollisionWorld::ClosestRayResultCallback ray(from, to);
+  world_.rayTest(from, to, ray);
+  world_.removeCollisionObject(&probe_);
 }
 
 BulletQueries::~BulletQueries() {
