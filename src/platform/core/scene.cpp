@@ -16,13 +16,20 @@ namespace {
 
 const char* HookName(Hook hook) {
   switch (hook) {
-    case kHookCreate: return "OnCreate";
-    case kHookFirstFrame: return "OnFirstFrame";
-    case kHookFrame: return "OnFrame";
-    case kHookPhysicsStep: return "OnPhysicsStep";
-    case kHookAfterAnimation: return "OnAfterAnimation";
-    case kHookDestroy: return "OnDestroy";
-    case kHookDrawDebug: return "OnDrawDebug";
+    case kHookCreate:
+      return "OnCreate";
+    case kHookFirstFrame:
+      return "OnFirstFrame";
+    case kHookFrame:
+      return "OnFrame";
+    case kHookPhysicsStep:
+      return "OnPhysicsStep";
+    case kHookAfterAnimation:
+      return "OnAfterAnimation";
+    case kHookDestroy:
+      return "OnDestroy";
+    case kHookDrawDebug:
+      return "OnDrawDebug";
   }
   return "hook";
 }
@@ -52,8 +59,8 @@ SceneObject& Scene::Instantiate(const SceneObject& original, Transform* parent) 
   return InstantiateAt(original, parent, nullptr, nullptr);
 }
 
-SceneObject& Scene::Instantiate(const SceneObject& original, glm::vec3 position,
-                                glm::quat rotation, Transform* parent) {
+SceneObject& Scene::Instantiate(const SceneObject& original, glm::vec3 position, glm::quat rotation,
+                                Transform* parent) {
   return InstantiateAt(original, parent, &position, &rotation);
 }
 
@@ -103,9 +110,7 @@ void Scene::DestroyImmediate(SceneObject& object) {
   KillObject(object);
 }
 
-void Scene::DestroyImmediate(Component& component) {
-  KillComponent(component);
-}
+void Scene::DestroyImmediate(Component& component) { KillComponent(component); }
 
 void Scene::KillComponent(Component& c) {
   if (c.destroyed_) return;
@@ -129,8 +134,8 @@ SceneObject* Scene::Find(std::string_view name) const {
 }
 
 size_t Scene::objectCount() const {
-  return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(),
-                                           [](const auto& o) { return o->alive(); }));
+  return static_cast<size_t>(
+      std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->alive(); }));
 }
 
 void Scene::GetRootObjects(std::vector<SceneObject*>& out) const {
@@ -197,13 +202,27 @@ void Scene::OnHierarchyChanged(SceneObject& o, bool wasActive) {
 void Scene::CallHook(Component& c, Hook hook) {
   try {
     switch (hook) {
-      case kHookCreate: c.OnCreate(); break;
-      case kHookFirstFrame: c.OnFirstFrame(); break;
-      case kHookFrame: c.OnFrame(); break;
-      case kHookPhysicsStep: c.OnPhysicsStep(); break;
-      case kHookAfterAnimation: c.OnAfterAnimation(); break;
-      case kHookDestroy: c.OnDestroy(); break;
-      case kHookDrawDebug: c.OnDrawDebug(); break;
+      case kHookCreate:
+        c.OnCreate();
+        break;
+      case kHookFirstFrame:
+        c.OnFirstFrame();
+        break;
+      case kHookFrame:
+        c.OnFrame();
+        break;
+      case kHookPhysicsStep:
+        c.OnPhysicsStep();
+        break;
+      case kHookAfterAnimation:
+        c.OnAfterAnimation();
+        break;
+      case kHookDestroy:
+        c.OnDestroy();
+        break;
+      case kHookDrawDebug:
+        c.OnDrawDebug();
+        break;
     }
   } catch (const std::exception& e) {
     Log::Error(std::string(HookName(hook)) + " of " + std::string(c.typeName()) + " on '" +
@@ -268,16 +287,29 @@ void Scene::FlushDestroyed() {
   for (auto& o : objects_) {
     if (!o->destroyed_) o->RemoveDestroyedComponents();
   }
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; }),
-                 objects_.end());
+  objects_.erase(
+      std::remove_if(objects_.begin(), objects_.end(),
+                     [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; }),
+      objects_.end());
 }
 
 void Scene::UnloadLevel() {
+  // An OnDestroy may make objects (a dropped coin, an effect): they belong to the old level too.
+  constexpr int kMaxPasses = 16;
   std::vector<SceneObject*> roots;
-  GetRootObjects(roots);
-  for (SceneObject* o : roots) {
-    if (!o->keepAcrossLoads_) DestroyImmediate(*o);
+  for (int pass = 0;; ++pass) {
+    roots.clear();
+    GetRootObjects(roots);
+    auto kept = std::remove_if(roots.begin(), roots.end(),
+                               [](SceneObject* o) { return o->keepAcrossLoads_; });
+    roots.erase(kept, roots.end());
+    if (roots.empty()) break;
+    if (pass == kMaxPasses) {
+      Log::Error("UnloadLevel: OnDestroy hooks keep making objects; " +
+                 std::to_string(roots.size()) + " stay, starting with '" + roots[0]->name() + "'");
+      break;
+    }
+    for (SceneObject* o : roots) DestroyImmediate(*o);
   }
   destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
                                      [](SceneObject* o) { return o->destroyed_; }),

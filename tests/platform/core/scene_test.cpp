@@ -29,6 +29,12 @@ class Marker : public Component {
   void OnDestroy() override { ++destroyed; }
 };
 
+// Leaves something behind when it goes, as a block that drops a coin does.
+class Dropper : public Component {
+ public:
+  void OnDestroy() override { object().scene().CreateObject("Dropped"); }
+};
+
 class SceneTest : public testing_support::EngineFixture {};
 
 TEST_F(SceneTest, LookupsFindComponentsInterfacesParentsAndChildren) {
@@ -134,10 +140,12 @@ TEST_F(SceneTest, UnloadingALevelKeepsMarkedObjects) {
   kept.KeepAcrossLoads();
   SceneObject& keptChild = scene().CreateObject("KeptChild", &kept.transform());
   SceneObject& gone = scene().CreateObject("Gone");
+  gone.AddComponent<Dropper>();
   Ref<SceneObject> rk(&keptChild), rg(&gone);
   scene().UnloadLevel();
   EXPECT_TRUE(rk);
   EXPECT_FALSE(rg);
+  EXPECT_EQ(scene().Find("Dropped"), nullptr) << "made while the level went, it goes with it";
   EXPECT_EQ(scene().objectCount(), 2u);
 }
 
