@@ -31,17 +31,26 @@ int main(int argc, char** argv) {
   }
   const app::Options& o = cl.options;
 
+  std::filesystem::path dataDir;
   try {
-    std::filesystem::path dataDir = platform::DataDir::Resolve(o.dataDir);
+    dataDir = platform::DataDir::Resolve(o.dataDir);
+  } catch (const std::exception& e) {
+    // A folder the user named that cannot be used is a bad argument like any other.
+    std::fprintf(stderr, "punchline: %s\n", e.what());
+    return o.dataDir.empty() ? 1 : 2;
+  }
+
+  try {
     platform::SqliteStore store(dataDir / platform::SqliteStore::kFileName);
     platform::SettingsStore::SetCurrent(&store);
     platform::Random::Seed(o.seed);
     app::RegisterAppTypes();
 
     if (!o.headless) {
-      std::fprintf(stderr, "%s", std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")
-                                     ? "The windowed renderer is not built yet; running headless.\n"
-                                     : "No display found; running headless.\n");
+      std::fprintf(stderr, "%s",
+                   std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")
+                       ? "The windowed renderer is not built yet; running headless.\n"
+                       : "No display found; running headless.\n");
     }
 
     platform::Engine engine(AssetsDir());

@@ -1,9 +1,9 @@
 // The command line: good values parse, bad ones give a message and exit code 2.
+#include "app/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "app/command_line.h"
 
 namespace {
 
@@ -13,8 +13,8 @@ app::CommandLine::Result Parse(std::vector<const char*> args) {
 }
 
 TEST(CommandLineTest, ReadsEveryOption) {
-  auto r = Parse({"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/x",
-                  "--scene", "3"});
+  auto r = Parse(
+      {"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/x", "--scene", "3"});
   ASSERT_EQ(r.outcome, app::CommandLine::Outcome::Run);
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.frames, 120);
@@ -26,13 +26,16 @@ TEST(CommandLineTest, ReadsEveryOption) {
 TEST(CommandLineTest, RejectsBadInputWithExitCode2) {
   const std::vector<std::vector<const char*>> bad = {
       {"--frames", "ten"}, {"--frames", "0"}, {"--frames", "-5"}, {"--seed", "x"},
-      {"--scene", "-1"},   {"--wings"},      {"--frames"},
+      {"--scene", "-1"},   {"--scene", "x"},  {"--wings"},        {"--frames"},
   };
   for (const auto& args : bad) {
     auto r = Parse(args);
     EXPECT_EQ(r.outcome, app::CommandLine::Outcome::Exit) << args[0];
     EXPECT_EQ(r.exitCode, 2) << args[0];
-    EXPECT_FALSE(r.message.empty()) << args[0];
+    // A message for a person: it names the flag and reads in one short line.
+    const std::string first = r.message.substr(0, r.message.find('\n'));
+    EXPECT_NE(first.find(args[0]), std::string::npos) << first;
+    EXPECT_LT(first.size(), 100u) << first;
   }
 }
 
