@@ -45,24 +45,24 @@ struct EnumInfo {
   const std::pair<std::string_view, int>* FindByValue(int value) const;
 };
 
-template <class E> struct EnumNames;  // specialised by PL_ENUM
+template <class E>
+struct EnumNames;  // specialised by PL_ENUM
 
 /// Declares the names of an enum, at namespace scope next to it:
 ///   PL_ENUM(StatTypes, {"Rate", StatTypes::Rate}, {"Year", StatTypes::Year})
-#define PL_ENUM(E, ...)                                                             \
-  template <>                                                                       \
-  struct platform::EnumNames<E> {                                                   \
-    static const platform::EnumInfo& Get() {                                        \
-      static const platform::EnumInfo info = [] {                                   \
-        platform::EnumInfo i{#E, {}};                                               \
-        for (auto [n, v] : std::initializer_list<std::pair<std::string_view, E>>{   \
-                 __VA_ARGS__}) {                                                    \
-          i.values.emplace_back(n, static_cast<int>(v));                            \
-        }                                                                           \
-        return i;                                                                   \
-      }();                                                                          \
-      return info;                                                                  \
-    }                                                                               \
+#define PL_ENUM(E, ...)                                                                          \
+  template <>                                                                                    \
+  struct platform::EnumNames<E> {                                                                \
+    static const platform::EnumInfo& Get() {                                                     \
+      static const platform::EnumInfo info = [] {                                                \
+        platform::EnumInfo i{#E, {}};                                                            \
+        for (auto [n, v] : std::initializer_list<std::pair<std::string_view, E>>{__VA_ARGS__}) { \
+          i.values.emplace_back(n, static_cast<int>(v));                                         \
+        }                                                                                        \
+        return i;                                                                                \
+      }();                                                                                       \
+      return info;                                                                               \
+    }                                                                                            \
   };
 
 /// What a reference field may point at.
@@ -99,6 +99,8 @@ enum class ArgKind { Bool, Int, Float, String, ObjectRef };
 struct MethodInfo {
   std::string_view name;
   std::vector<ArgKind> params;
+  /// Per parameter: what an object argument must be (null: anything, or not an object).
+  std::vector<const RefTarget*> refTargets;
   /// Calls the method on `target` (which the registry guarantees is of the method's class).
   std::function<void(Object& target, const std::vector<EventArg>& args)> invoke;
 };
@@ -108,9 +110,11 @@ class Fields {
   virtual ~Fields() = default;
 
   /// Lists one field; the kind follows from the member's type.
-  template <class T> void Field(std::string_view name, T& value);
+  template <class T>
+  void Field(std::string_view name, T& value);
   /// Lists a method authored events may call (zero or more bool/int/float/string/object args).
-  template <class C, class... A> void Method(std::string_view name, void (C::*method)(A...));
+  template <class C, class... A>
+  void Method(std::string_view name, void (C::*method)(A...));
 
   // The visitor's side: one call per field kind.
   virtual void Bool(std::string_view name, bool& v) = 0;

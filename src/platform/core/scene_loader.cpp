@@ -485,28 +485,35 @@ class Load final : public JsonFieldReader::Sink {
       return;
     }
     ParsedRef r = Parse(*p.value, p.place);
-    SceneObject& o = FindObject(r, *p.value, p.place);
-    const std::string wanted = JsonFieldReader::ReadableTypeName(p.target->typeName);
-    if (!r.type.empty()) {
-      if (p.target->kind != RefTarget::Kind::Component) {
-        Fail(p.place,
-             "a reference to a " + wanted + " (\"#id\" or \"#id/Child/Path\", no \"@Type\")",
-             *p.value);
-      }
-      Component& c = FindTyped(o, r.type, *p.value, p.place);
-      if (!p.target->accepts(&c))
-        Fail(p.place, "a reference to a " + wanted + "; " + r.type + " is not one", *p.value);
-      p.ref->SetObject(&c);
-      return;
-    }
-    Object* target = p.target->fromObject(o);
+    p.ref->SetObject(&Fit(r, FindObject(r, *p.value, p.place), p.target, *p.value, p.place));
+  }
+
+  /// What `r` names on `o` for a slot of `target`'s type (any object when null).
+  static Object& Fit(const ParsedRef& r, SceneObject& o, const RefTarget* target, const json& value,
+                     const JsonPlace& place) {
     if (!target) {
-      Fail(p.place,
+      if (r.type.empty()) return o;
+      return FindTyped(o, r.type, value, place);
+    }
+    const std::string wanted = JsonFieldReader::ReadableTypeName(target->typeName);
+    if (!r.type.empty()) {
+      if (target->kind != RefTarget::Kind::Component) {
+        Fail(place, "a reference to a " + wanted + " (\"#id\" or \"#id/Child/Path\", no \"@Type\")",
+             value);
+      }
+      Component& c = FindTyped(o, r.type, value, place);
+      if (!target->accepts(&c))
+        Fail(place, "a reference to a " + wanted + "; " + r.type + " is not one", value);
+      return c;
+    }
+    Object* found = target->fromObject(o);
+    if (!found) {
+      Fail(place,
            "a reference to an object with a " + wanted + " component (\"" + o.name() +
                "\" has: " + ComponentNames(o) + ")",
-           *p.value);
+           value);
     }
-    p.ref->SetObject(target);
+    return *found;
   }
 
   void ResolveEvent(const PendingEvent& p) {
@@ -629,11 +636,8 @@ class Load final : public JsonFieldReader::Sink {
           Ref<Object> ref;
           if (!a.is_null()) {
             ParsedRef r = Parse(a, at);
-            SceneObject& o = FindObject(r, a, at);
-            if (r.type.empty())
-              ref.SetObject(&o);
-            else
-              ref.SetObject(&FindTyped(o, r.type, a, at));
+            const RefTarget* target = i < method.refTargets.size() ? method.refTargets[i] : nullptr;
+            ref.SetObject(&Fit(r, FindObject(r, a, at), target, a, at));
           }
           out.emplace_back(ref);
           break;

@@ -147,10 +147,12 @@ class Target : public Component, public IHittable {
     log.push_back("Add " + std::to_string(n) + " " + std::to_string(k) + " " +
                   (b ? "true" : "false") + " " + s + " " + (o ? "object" : "null"));
   }
+  void Aim(Transform* t) { log.push_back("Aim " + (t ? t->object().name() : std::string("null"))); }
   void Describe(Fields& f) override {
     f.Method("Hit", &Target::Hit);
     f.Method("Boom", &Target::Boom);
     f.Method("Add", &Target::Add);
+    f.Method("Aim", &Target::Aim);
   }
 };
 

@@ -73,6 +73,11 @@ const BadCase kCases[] = {
     {"wrong argument count",
      kGadget + R"({"onFire": [{"target": "#bad", "method": "Fire", "args": [1]}]}}]})",
      "scenes/bad.json", kField + "onFire/0/args", "0 argument(s) for Fire"},
+    {"argument of another type",
+     R"({"id": "bad", "components": [{"type": "Target"}, {"type": "Gadget", "fields": {"onFire":
+         [{"target": "#bad@Target", "method": "Aim", "args": ["#good@Probe"]}]}}]})",
+     "scenes/bad.json", "/objects/1/components/1/fields/onFire/0/args/0",
+     "a reference to a Transform"},
     {"unknown object key", R"({"nmae": "x"})", "scenes/bad.json", "/objects/1/nmae",
      "a key of an object (one of: id, name"},
     {"layer out of range", R"({"layer": 40})", "scenes/bad.json", "/objects/1/layer",

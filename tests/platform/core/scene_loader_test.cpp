@@ -161,14 +161,17 @@ TEST_F(SceneLoaderTest, LoadsAuthoredEventsThatCallMethodsWithArguments) {
         {"target": "#t", "method": "Hit"},
         {"target": "#t@Target", "method": "Add", "args": [4, 0.5, true, "hi", "#g"]},
         {"target": "#g", "method": "Fire"},
-        {"target": "#t/Child", "method": "SetActive", "args": [false]}
+        {"target": "#t/Child", "method": "SetActive", "args": [false]},
+        {"target": "#t", "method": "Aim", "args": ["#t/Child"]}
       ]}}]},
       {"id": "t", "components": [{"type": "Target"}], "children": [{"name": "Child"}]}]})");
   auto* gadget = roots[0]->GetComponent<Gadget>();
-  ASSERT_EQ(gadget->onFire.calls().size(), 4u);
+  ASSERT_EQ(gadget->onFire.calls().size(), 5u);
   gadget->onFire.Invoke();
   auto* target = roots[1]->GetComponent<Target>();
-  EXPECT_EQ(target->log, (std::vector<std::string>{"Hit", "Add 4 0.500000 true hi object"}));
+  EXPECT_EQ(target->log,
+            (std::vector<std::string>{"Hit", "Add 4 0.500000 true hi object", "Aim Child"}))
+      << "an object argument is given as the parameter's type";
   EXPECT_EQ(gadget->fired, 1) << "#id alone finds the first component with the method";
   EXPECT_FALSE(roots[1]->transform().Find("Child")->object().activeSelf())
       << "SceneObject's SetActive";
