@@ -68,8 +68,17 @@ nlohmann::json AssetFiles::ReadJson(const fs::path& path, const std::string& lab
 }
 
 nlohmann::json AssetFiles::ParseJson(const std::string& text, const std::string& label) {
+  // Printing or copying a value recurses once per level: a document nested without end would
+  // overflow the stack in an error message. Authored data is never nearly this deep.
+  constexpr int kMaxDepth = 256;
+  auto depthCheck = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+    if (depth > kMaxDepth) {
+      throw LoadError(label, "", "JSON nested at most " + std::to_string(kMaxDepth) + " deep");
+    }
+    return true;
+  };
   try {
-    return nlohmann::json::parse(text);
+    return nlohmann::json::parse(text, depthCheck);
   } catch (const nlohmann::json::parse_error& e) {
     // Keep nlohmann's "at line L, column C: ..." and drop its exception id.
     std::string detail = e.what();

@@ -36,6 +36,8 @@ const std::string kField = "/objects/1/components/0/fields/";
 const BadCase kCases[] = {
     {"bad JSON", "{\"objects\": [{\"name\": \"A\"}", "scenes/bad.json", "",
      "valid JSON; parse error at line 1"},
+    {"JSON nested too deep to show", std::string(100000, '[') + std::string(100000, ']'),
+     "scenes/bad.json", "", "JSON nested at most"},
     {"unknown type", R"({"components": [{"type": "Nope"}]})", "scenes/bad.json",
      "/objects/1/components/0/type", "a registered component type, not \"Nope\""},
     {"unknown field", kGadget + R"({"spead": 1}}]})", "scenes/bad.json", kField + "spead",
