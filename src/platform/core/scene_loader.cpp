@@ -9,6 +9,7 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/core/asset_files.h"
 #include "platform/core/data_assets.h"
@@ -80,6 +81,9 @@ struct ObjectSpec {
   std::vector<ComponentSpec> components;
   std::vector<std::unique_ptr<ObjectSpec>> children;
   SceneObject* made = nullptr;
+  // The name each enclosing prefab file knew this object by: its paths keep working when an
+  // instance renames the object.
+  std::vector<std::pair<int, std::string>> namesInFiles;
 };
 
 // The settings of an object, read by the same reader as component fields.
@@ -229,9 +233,25 @@ class Load final : public JsonFieldReader::Sink {
     }
     const json& document = PrefabDocument(name, at);
     prefabStack_.push_back(name);
-    auto spec = BuildEntry(document, {"prefabs/" + name + ".json", "", NewScope()}, depth);
+    const int scope = NewScope();
+    auto spec = BuildEntry(document, {"prefabs/" + name + ".json", "", scope}, depth);
     prefabStack_.pop_back();
+    NoteNames(*spec, scope);
     return spec;
+  }
+
+  static void NoteNames(ObjectSpec& spec, int scope) {
+    spec.namesInFiles.emplace_back(scope, spec.name);
+    for (auto& child : spec.children) NoteNames(*child, scope);
+  }
+
+  /// The object's name as the file of `scope` wrote it (its current name when that file did
+  /// not make it).
+  static const std::string& NameIn(const ObjectSpec& spec, int scope) {
+    for (const auto& [s, name] : spec.namesInFiles) {
+      if (s == scope) return name;
+    }
+    return spec.name;
   }
 
   const json& PrefabDocument(const std::string& name, const JsonPlace& at) {
@@ -330,15 +350,22 @@ class Load final : public JsonFieldReader::Sink {
       Fail(place, "an object {\"Child/Path@Type\": {fields}, \"Child/Path\": {settings}}",
            overrides);
     }
+    // Every path first, by the prefab's names: a rename among the overrides moves no other key.
+    std::vector<ObjectSpec*> targets;
+    for (const auto& [key, value] : overrides.items()) {
+      const std::string path = key.substr(0, key.find('@'));
+      ObjectSpec* target = FindSpec(root, path, kCurrentNames);
+      if (!target) {
+        Fail(place.Child(key), "an override of an object of prefab \"" + prefab +
+                                   "\"; it has nothing at \"" + path + "\"");
+      }
+      targets.push_back(target);
+    }
+    size_t index = 0;
     for (const auto& [key, value] : overrides.items()) {
       JsonPlace at = place.Child(key);
       const size_t atSign = key.find('@');
-      const std::string path = key.substr(0, atSign);
-      ObjectSpec* target = FindSpec(root, path);
-      if (!target) {
-        Fail(at, "an override of an object of prefab \"" + prefab + "\"; it has nothing at \"" +
-                     path + "\"");
-      }
+      ObjectSpec* target = targets[index++];
       if (!value.is_object()) Fail(at, "an object of values", value);
       if (atSign == std::string::npos) {
         CheckKeys(value, at, kSettingKeys, "an object override");
@@ -359,7 +386,11 @@ class Load final : public JsonFieldReader::Sink {
     }
   }
 
-  static ObjectSpec* FindSpec(ObjectSpec& root, const std::string& path) {
+  static constexpr int kCurrentNames = -1;
+
+  /// The object at a slash-separated path of names below `root`, by the names the file of
+  /// `scope` knew.
+  static ObjectSpec* FindSpec(ObjectSpec& root, const std::string& path, int scope) {
     ObjectSpec* current = &root;
     size_t start = 0;
     while (start < path.size()) {
@@ -370,7 +401,7 @@ class Load final : public JsonFieldReader::Sink {
       if (part.empty()) continue;
       ObjectSpec* next = nullptr;
       for (auto& child : current->children) {
-        if (child->name == part) {
+        if (NameIn(*child, scope) == part) {
           next = child.get();
           break;
         }
@@ -453,13 +484,12 @@ class Load final : public JsonFieldReader::Sink {
                (ids.empty() ? "it has none" : "ids: " + Joined(ids)) + ")",
            value);
     }
-    SceneObject* o = it->second->made;
+    ObjectSpec* spec = it->second;
     if (!r.path.empty()) {
-      Transform* t = o->transform().Find(r.path);
-      if (!t) Fail(place, "a path to an object below \"#" + r.id + "\"", value);
-      o = &t->object();
+      spec = FindSpec(*spec, r.path, place.scope);
+      if (!spec) Fail(place, "a path to an object below \"#" + r.id + "\"", value);
     }
-    return *o;
+    return *spec->made;
   }
 
   static Component& FindTyped(SceneObject& o, const std::string& type, const json& value,

@@ -17,12 +17,14 @@
 // "#id@ComponentType" (also "#id/Child/Path@ComponentType"), or null. For a component field,
 // "#id" alone gives the object's first component of the field's type. Inside a prefab, ids are
 // the prefab's own, one set per instance; references written in overrides resolve in the file
-// that writes them. An authored event: [{"target": ref, "method": "Name", "args": [...]}]; a
-// target "#id" without a type calls SceneObject's method (SetActive) or the first component
-// that lists the method. Field values: see JsonFieldReader. Paths resolve inside assets/.
-// Loading is all or nothing: on any error a LoadError names file, JSON pointer and expectation,
-// and nothing of the file is left in the scene (what was made is destroyed at once, its memory
-// goes at the end of the frame; no OnCreate ran).
+// that writes them. Paths (in references and override keys) name objects as the writing file
+// knows them, so an instance that renames a prefab's child breaks none of the prefab's paths. An
+// authored event: [{"target": ref, "method": "Name", "args": [...]}]; a target "#id" without a type
+// calls SceneObject's method (SetActive) or the first component that lists the method. Field
+// values: see JsonFieldReader. Paths resolve inside assets/. Loading is all or nothing: on any
+// error a LoadError names file, JSON pointer and expectation, and nothing of the file is left in
+// the scene (what was made is destroyed at once, its memory goes at the end of the frame; no
+// OnCreate ran).
 #pragma once
 
 #include <filesystem>

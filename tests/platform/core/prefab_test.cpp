@@ -82,6 +82,20 @@ TEST_F(PrefabTest, NestedPrefabsLetTheOutermostOverrideWin) {
   EXPECT_EQ(GadgetAt(*roots[1], "Top/Body").count, 20);
 }
 
+TEST_F(PrefabTest, ARenamedChildKeepsThePathsEachFileWrote) {
+  // The prefab's "#root/Body" and the override key "Body@Gadget" were written before the rename;
+  // the scene that renames it says "Torso".
+  auto roots = Load(R"({"objects": [
+      {"id": "c", "prefab": "coin", "overrides": {"Body": {"name": "Torso"}, "Body@Gadget": {"count": 5}}},
+      {"components": [{"type": "Gadget", "fields": {"anchor": "#c/Torso"}}]}]})");
+  ASSERT_EQ(roots.size(), 2u);
+  Transform* torso = roots[0]->transform().Find("Torso");
+  ASSERT_NE(torso, nullptr);
+  EXPECT_EQ(GadgetAt(*roots[0]).anchor.get(), torso);
+  EXPECT_EQ(GadgetAt(*roots[0], "Torso").count, 5);
+  EXPECT_EQ(GadgetAt(*roots[1]).anchor.get(), torso);
+}
+
 TEST_F(PrefabTest, LoadPrefabMakesOneRootAndRunsOnCreate) {
   assets.Write("prefabs/probe.json",
                R"({"name": "P", "components": [{"type": "Probe", "fields": {"watch": "#p/In"}}],
