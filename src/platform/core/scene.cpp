@@ -179,8 +179,15 @@ void Scene::CreatePending(SceneObject& o) {
     c.created_ = true;
     if (c.hookMask_ & kHookCreate) CallHook(c, kHookCreate);
   }
-  for (int i = 0; i < o.transform().childCount(); ++i) {
-    CreatePending(o.transform().GetChild(i)->object());
+  // From a copy of the list: an OnCreate may move its object out or destroy a sibling, and no
+  // sibling may lose its turn for that. One moved under an inactive parent waits, as any does.
+  std::vector<Transform*> children;
+  children.reserve(static_cast<size_t>(o.transform().childCount()));
+  for (int i = 0; i < o.transform().childCount(); ++i)
+    children.push_back(o.transform().GetChild(i));
+  for (Transform* child : children) {
+    SceneObject& c = child->object();
+    if (c.alive() && c.activeInHierarchy()) CreatePending(c);
   }
 }
 

@@ -48,6 +48,15 @@ class FrameOnly : public Component {
   void OnFrame() override { ++frames; }
 };
 
+// Leaves its parent as it is created, as an effect that should not move with its spawner does.
+class Loner : public Component {
+ public:
+  void OnCreate() override {
+    gTrace.push_back(object().name() + ".create");
+    transform().SetParent(nullptr);
+  }
+};
+
 class Thrower : public Component {
  public:
   void OnFrame() override { throw std::runtime_error("boom"); }
@@ -76,14 +85,13 @@ TEST_F(FrameLoopTest, OneFrameRunsThePhasesInOrder) {
   t.startRoutines = true;
   gTrace.clear();
   engine->Frame(0.021f);  // enough scaled time for exactly one physics step
-  EXPECT_EQ(gTrace, (std::vector<std::string>{"input", "t.first", "t.step", "world.step",
-                                               "t.frame", "animate", "t.after", "t.debug",
-                                               "render"}));
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"input", "t.first", "t.step", "world.step", "t.frame",
+                                              "animate", "t.after", "t.debug", "render"}));
   gTrace.clear();
   engine->Frame(0.03f);  // one more physics step
-  EXPECT_EQ(gTrace, (std::vector<std::string>{"input", "t.step", "world.step", "t.frame",
-                                               "t.routine", "animate", "t.after", "t.debug",
-                                               "render", "t.endOfFrame"}));
+  EXPECT_EQ(gTrace,
+            (std::vector<std::string>{"input", "t.step", "world.step", "t.frame", "t.routine",
+                                      "animate", "t.after", "t.debug", "render", "t.endOfFrame"}));
   gTrace.clear();
   scene().Destroy(o);
   engine->Frame(0.001f);
@@ -105,6 +113,16 @@ TEST_F(FrameLoopTest, EveryCreateOfABatchRunsBeforeAnyFirstFrame) {
   ASSERT_GE(gTrace.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(gTrace.begin(), gTrace.begin() + 4),
             (std::vector<std::string>{"a.first", "b.first", "a.step", "b.step"}));
+}
+
+TEST_F(FrameLoopTest, AnOnCreateThatMovesItsObjectOutCostsNoSiblingItsOnCreate) {
+  scene().BeginBatch();
+  SceneObject& root = scene().CreateObject("Root");
+  scene().CreateObject("A", &root.transform()).AddComponent<Loner>();
+  scene().CreateObject("B", &root.transform()).AddComponent<Tracer>().tag = "b";
+  scene().EndBatch();
+  scene().RunCreate(root);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"A.create", "b.create"}));
 }
 
 TEST_F(FrameLoopTest, InactiveAndDisabledComponentsGetNoHooks) {
