@@ -158,6 +158,11 @@ void Transform::Rotate(glm::vec3 axis, float degrees, bool world) {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
+  if (!owner_.alive()) {
+    // Its memory goes at the end of the frame: a new parent would keep a dangling child.
+    Log::Error("Transform::SetParent: '" + owner_.name() + "' is destroyed and takes no parent");
+    return;
+  }
   if (parent && !parent->owner_.alive()) {
     Log::Error("Transform::SetParent: '" + parent->owner_.name() + "' is destroyed; '" +
                owner_.name() + "' keeps its parent");

@@ -116,7 +116,7 @@ TEST_F(SceneTest, ADestroyedComponentIsFoundNoMore) {
 }
 
 // Game code holding a destroyed object by reference: what it does with it is refused, not kept.
-TEST_F(SceneTest, ADestroyedObjectTakesNoChildrenAndNoComponents) {
+TEST_F(SceneTest, ADestroyedObjectTakesNoParentChildrenOrComponents) {
   struct Ticker : Component {
     int* frames = nullptr;
     void OnFrame() override { ++*frames; }
@@ -124,15 +124,18 @@ TEST_F(SceneTest, ADestroyedObjectTakesNoChildrenAndNoComponents) {
   int frames = 0;
   SceneObject& dead = scene().CreateObject("Dead");
   SceneObject& child = scene().CreateObject("Child");
+  SceneObject& live = scene().CreateObject("Live");
   scene().DestroyImmediate(dead);
   child.transform().SetParent(&dead.transform());
+  dead.transform().SetParent(&live.transform());  // its memory goes at the end of the frame
   dead.AddComponent<Ticker>().frames = &frames;
   RunFrames(2);
   EXPECT_EQ(child.transform().parent(), nullptr);
+  EXPECT_EQ(live.transform().childCount(), 0);
   EXPECT_EQ(frames, 0);
   EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, "'Dead' is destroyed; 'Child'"));
   EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, "is not added"));
-  EXPECT_EQ(scene().objectCount(), 1u);
+  EXPECT_EQ(scene().objectCount(), 2u);
 }
 
 TEST_F(SceneTest, UnloadingALevelKeepsMarkedObjects) {
