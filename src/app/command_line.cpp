@@ -13,7 +13,17 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
                "Run without a window or audio device on a fixed 60 Hz clock");
   cli.add_option("--frames", o.frames, "Stop a headless run after N frames")
       ->check(CLI::Range(1LL, 100'000'000LL));
-  cli.add_option("--seed", o.seed, "Seed of the game's random source (same seed, same game)");
+  // The conversion to an unsigned number would take "-1" as the largest seed.
+  const CLI::Validator wholeSeed(
+      [](const std::string& text) {
+        return text.find('-') == std::string::npos
+                   ? std::string()
+                   : "Value " + text + " is not a whole number from 0 to " +
+                         std::to_string(std::numeric_limits<uint64_t>::max());
+      },
+      "UINT");
+  cli.add_option("--seed", o.seed, "Seed of the game's random source (same seed, same game)")
+      ->check(wholeSeed);
   cli.add_option("--data-dir", o.dataDir,
                  "Folder for the settings store (default: the user's data folder)");
   cli.add_option("--scene", o.scene, "Build index of the scene to start in")

@@ -25,7 +25,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
 
 TEST(CommandLineTest, RejectsBadInputWithExitCode2) {
   const std::vector<std::vector<const char*>> bad = {
-      {"--frames", "ten"}, {"--frames", "0"}, {"--frames", "-5"}, {"--seed", "x"},
+      {"--frames", "ten"}, {"--frames", "0"}, {"--frames", "-5"}, {"--seed", "x"}, {"--seed", "-1"},
       {"--scene", "-1"},   {"--scene", "x"},  {"--wings"},        {"--frames"},
   };
   for (const auto& args : bad) {
