@@ -46,7 +46,8 @@ constexpr float kCastRadius = 0.5f;
 constexpr float kCastLength = 10.0f;
 constexpr size_t kProbeCount = 1024;
 
-// A lane of static spheres and boxes, built once per size.
+// A lane of static spheres and boxes, built once per size. They are created in track order, as
+// a level file lists them: the order that makes the worst search tree when inserted one by one.
 struct Level {
   explicit Level(int count) : n(count) {
     engine = std::make_unique<platform::Engine>(PUNCHLINE_BENCH_ASSETS_DIR);
@@ -55,9 +56,12 @@ struct Level {
     const float length = static_cast<float>(n) / kCollidersPerUnit;
     std::uniform_real_distribution<float> x(-kLaneHalfWidth, kLaneHalfWidth), y(0.0f, 2.0f),
         z(0.0f, length);
+    std::vector<glm::vec3> places;
+    for (int i = 0; i < n; ++i) places.emplace_back(x(rng), y(rng), z(rng));
+    std::sort(places.begin(), places.end(), [](glm::vec3 a, glm::vec3 b) { return a.z < b.z; });
     for (int i = 0; i < n; ++i) {
       platform::SceneObject& o = engine->scene().CreateObject("c");
-      const glm::vec3 p(x(rng), y(rng), z(rng));
+      const glm::vec3 p = places[static_cast<size_t>(i)];
       o.transform().SetPosition(p);
       o.SetLayer(i % 4);
       if (i % 2 == 0) {

@@ -34,6 +34,10 @@ class BulletQueries {
   void Remove(btCollisionObject& object);
   /// Call after changing an object's pose or shape.
   void Update(btCollisionObject& object);
+  /// Rebuilds the search tree once enough objects came or went since the last rebuild (called
+  /// by the world's sync, not by queries). Objects added one by one in track order make a
+  /// tree as deep as a list: queries then grow slow and spill Bullet's fixed stacks to the heap.
+  void Rebalance();
 
   int OverlapSphere(glm::vec3 center, float radius, std::span<Collider*> results, int layerMask);
   bool CheckSphere(glm::vec3 center, float radius, int layerMask);
@@ -58,6 +62,7 @@ class BulletQueries {
   btSphereShape probeShape_;
   btCollisionObject probe_;  // the query sphere, never added to the world
   unsigned refused_ = 0;     // queries already warned about
+  int changes_ = 0;          // objects added or removed since the last rebuild
 };
 
 }  // namespace platform::bullet

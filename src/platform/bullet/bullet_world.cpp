@@ -186,6 +186,7 @@ BulletWorld::Impl::~Impl() {
 void BulletWorld::Impl::Sync(bool forStep, float dt) {
   for (auto& e : colliders) SyncCollider(*e);
   for (auto& b : bodies) SyncBody(*b, forStep, dt);
+  queries.Rebalance();
   retired.clear();
   dirty = false;
 }

@@ -15,6 +15,7 @@ namespace {
 
 using platform::Collider;
 using platform::Physics;
+using platform::RaycastHit;
 using platform::SceneObject;
 
 class SyncTest : public PhysicsFixture {};
@@ -120,6 +121,39 @@ TEST_F(SyncTest, ColliderOnAnObjectCreatedInactiveJoinsWhenActivated) {
   o.SetActive(true);
   EXPECT_EQ(world->colliderCount(), 1);
   EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f));
+}
+
+// A level lays its colliders out along the track; the query world rebuilds its search tree
+// after such runs of additions and removals. Every collider must still be found where it is,
+// and nothing where one was removed, down to an emptied world.
+TEST_F(SyncTest, CollidersAddedAlongTheTrackAreAllFoundAfterTheTreeIsRebuilt) {
+  constexpr int kCount = 300;
+  std::vector<SceneObject*> objects;
+  for (int i = 0; i < kCount; ++i) {
+    objects.push_back(&MakeSphere({(i % 3) * 2.0f, 0, i * 1.5f}, 0.4f));
+  }
+  std::array<Collider*, 5> buffer{};
+  auto foundAt = [&](const SceneObject& o) {
+    const int n = Physics::OverlapSphereNonAlloc(o.transform().position(), 0.1f, buffer);
+    return n == 1 && buffer[0] == o.GetComponent<Collider>();
+  };
+  for (SceneObject* o : objects) EXPECT_TRUE(foundAt(*o)) << o->transform().position().z;
+
+  for (int i = 0; i < kCount; i += 2) scene().DestroyImmediate(*objects[static_cast<size_t>(i)]);
+  for (int i = 0; i < kCount; ++i) {
+    const SceneObject& o = *objects[static_cast<size_t>(i)];
+    if (i % 2 == 0) continue;
+    EXPECT_TRUE(foundAt(o)) << i;
+    RaycastHit hit;
+    ASSERT_TRUE(
+        Physics::Raycast(o.transform().position() - glm::vec3(0, 3, 0), {0, 1, 0}, hit, 5.0f));
+    EXPECT_EQ(hit.collider, o.GetComponent<Collider>());
+  }
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 0.1f, buffer), 0) << "the first one went";
+
+  scene().UnloadLevel();
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({2, 0, 1.5f}, 0.1f, buffer), 0);
+  RunFrames(2);  // an emptied world rebuilds nothing
 }
 
 // Worlds may end in any order (two engines in one test); the current one is always a live one.
