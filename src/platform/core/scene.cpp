@@ -255,6 +255,10 @@ void Scene::RunFirstFrames() {
   pendingFirstFrame_.erase(keep, pendingFirstFrame_.end());
   for (Component* c : due) {
     if (c->destroyed_ || c->firstFrameDone_) continue;
+    if (!c->isActiveAndEnabled()) {  // hidden or disabled by an earlier one of this pass
+      pendingFirstFrame_.push_back(c);
+      continue;
+    }
     c->firstFrameDone_ = true;
     CallHook(*c, kHookFirstFrame);
   }

@@ -57,6 +57,13 @@ class Loner : public Component {
   }
 };
 
+// Hides another object on its first frame, as a menu hides its panels.
+class Hider : public Component {
+ public:
+  SceneObject* hide = nullptr;
+  void OnFirstFrame() override { hide->SetActive(false); }
+};
+
 class Thrower : public Component {
  public:
   void OnFrame() override { throw std::runtime_error("boom"); }
@@ -123,6 +130,19 @@ TEST_F(FrameLoopTest, AnOnCreateThatMovesItsObjectOutCostsNoSiblingItsOnCreate) 
   scene().EndBatch();
   scene().RunCreate(root);
   EXPECT_EQ(gTrace, (std::vector<std::string>{"A.create", "b.create"}));
+}
+
+TEST_F(FrameLoopTest, AnObjectHiddenByAnEarlierFirstFrameGetsItsOwnWhenShown) {
+  SceneObject& panel = scene().CreateObject("Panel");
+  scene().CreateObject("Menu").AddComponent<Hider>().hide = &panel;
+  panel.AddComponent<Tracer>().tag = "panel";
+  gTrace.clear();
+  RunFrames(2);
+  EXPECT_TRUE(gTrace.empty()) << "no hook reaches the hidden panel";
+  panel.SetActive(true);
+  RunFrames(1);
+  ASSERT_FALSE(gTrace.empty());
+  EXPECT_EQ(gTrace.front(), "panel.first");
 }
 
 TEST_F(FrameLoopTest, InactiveAndDisabledComponentsGetNoHooks) {
