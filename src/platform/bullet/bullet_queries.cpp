@@ -5,11 +5,9 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <numeric>
 #include <string>
 
 #include "platform/bullet/bullet_convert.h"
@@ -24,11 +22,6 @@ namespace {
 
 // Manifolds the dispatcher's list has room for from the start (queries need one at a time).
 constexpr size_t kManifoldSlots = 4;
-// The search tree is rebuilt after this many objects came or went, or an eighth of them if more.
-constexpr int kRebalanceAfterChanges = 32;
-// Step through the objects by this much (or the next number sharing no factor with the count)
-// when inserting them again, so neighbours along the track go in far apart.
-constexpr int64_t kScatterStride = 7919;
 
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -232,35 +225,12 @@ BulletQueries::~BulletQueries() {
 void BulletQueries::Add(btCollisionObject& object) {
   // Group 0 and mask 0: these objects never form pairs; the callbacks do the filtering.
   world_.addCollisionObject(&object, 0, 0);
-  ++changes_;
+  tree_.NoteChange();
 }
 
 void BulletQueries::Remove(btCollisionObject& object) {
   world_.removeCollisionObject(&object);
-  ++changes_;
-}
-
-void BulletQueries::Rebalance() {
-  const int n = world_.getNumCollisionObjects();
-  if (changes_ < std::max(kRebalanceAfterChanges, n / 8)) return;
-  changes_ = 0;
-  if (n == 0) return;
-  // Bullet's own rebuilds are either slow (bottom-up) or make loose trees (top-down); inserting
-  // the objects again in a scattered order makes a tree as good as random insertion. Every
-  // query object lives in the first (dynamic) set: the fixed set is only filled by pair
-  // searches, which this world never runs.
-  btDbvt& tree = broadphase_.m_sets[0];
-  btCollisionObjectArray& objects = world_.getCollisionObjectArray();
-  auto proxyAt = [&](int i) {
-    return static_cast<btDbvtProxy*>(objects[i]->getBroadphaseHandle());
-  };
-  for (int i = 0; i < n; ++i) tree.remove(proxyAt(i)->leaf);
-  int64_t stride = kScatterStride;
-  while (std::gcd(stride, static_cast<int64_t>(n)) != 1) ++stride;  // visits each object once
-  for (int64_t k = 0; k < n; ++k) {
-    btDbvtProxy* proxy = proxyAt(static_cast<int>(k * stride % n));
-    proxy->leaf = tree.insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
-  }
+  tree_.NoteChange();
 }
 
 void BulletQueries::Update(btCollisionObject& object) { world_.updateSingleAabb(&object); }

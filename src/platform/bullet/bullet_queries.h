@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 #include <span>
 
+#include "platform/bullet/tree_rebalancer.h"
 #include "platform/physics/raycast_hit.h"
 
 namespace platform {
@@ -34,10 +35,9 @@ class BulletQueries {
   void Remove(btCollisionObject& object);
   /// Call after changing an object's pose or shape.
   void Update(btCollisionObject& object);
-  /// Rebuilds the search tree once enough objects came or went since the last rebuild (called
-  /// by the world's sync, not by queries). Objects added one by one in track order make a
-  /// tree as deep as a list: queries then grow slow and spill Bullet's fixed stacks to the heap.
-  void Rebalance();
+  /// Rebuilds the search tree after a run of additions and removals (called by the world's
+  /// sync, never by a query; see tree_rebalancer.h).
+  void Rebalance() { tree_.Rebalance(broadphase_, world_.getCollisionObjectArray()); }
 
   int OverlapSphere(glm::vec3 center, float radius, std::span<Collider*> results, int layerMask);
   bool CheckSphere(glm::vec3 center, float radius, int layerMask);
@@ -62,7 +62,7 @@ class BulletQueries {
   btSphereShape probeShape_;
   btCollisionObject probe_;  // the query sphere, never added to the world
   unsigned refused_ = 0;     // queries already warned about
-  int changes_ = 0;          // objects added or removed since the last rebuild
+  TreeRebalancer tree_;
 };
 
 }  // namespace platform::bullet

@@ -20,6 +20,7 @@
 #include "platform/bullet/bullet_convert.h"
 #include "platform/bullet/bullet_queries.h"
 #include "platform/bullet/bullet_shape.h"
+#include "platform/bullet/tree_rebalancer.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
 #include "platform/services/log.h"
@@ -163,6 +164,7 @@ struct BulletWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld sim{&dispatcher, &broadphase, &solver, &config};
   BulletQueries queries;
+  bullet::TreeRebalancer simTree;
   std::vector<std::unique_ptr<ColliderEntry>> colliders;
   std::vector<std::unique_ptr<BodyEntry>> bodies;
   std::vector<std::unique_ptr<btConvexShape>> retired;  // replaced shapes, freed after a sync
@@ -187,6 +189,8 @@ void BulletWorld::Impl::Sync(bool forStep, float dt) {
   for (auto& e : colliders) SyncCollider(*e);
   for (auto& b : bodies) SyncBody(*b, forStep, dt);
   queries.Rebalance();
+  // Before the step: Bullet's pair search walks this tree for every new or moving object.
+  simTree.Rebalance(broadphase, sim.getCollisionObjectArray());
   retired.clear();
   dirty = false;
 }
@@ -269,11 +273,13 @@ void BulletWorld::Impl::AddStatic(ColliderEntry& e) {
   // Static objects need no pairs among themselves.
   sim.addCollisionObject(e.staticObject.get(), btBroadphaseProxy::StaticFilter,
                          btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  simTree.NoteChange();
 }
 
 void BulletWorld::Impl::RemoveStatic(ColliderEntry& e) {
   WakeTouching(*e.staticObject);
   sim.removeCollisionObject(e.staticObject.get());
+  simTree.NoteChange();
 }
 
 // Bullet leaves a sleeping body where it is when what it rests on goes away or moves: wake
@@ -472,6 +478,7 @@ void BulletWorld::Impl::ApplyGravity(BodyEntry& b) {
 void BulletWorld::Impl::AddToWorld(BodyEntry& b) {
   btRigidBody& body = *b.body;
   sim.addRigidBody(&body);
+  simTree.NoteChange();
   if (b.kinematic) {
     body.setActivationState(DISABLE_DEACTIVATION);
   } else {
@@ -485,6 +492,7 @@ void BulletWorld::Impl::AddToWorld(BodyEntry& b) {
 void BulletWorld::Impl::RemoveFromWorld(BodyEntry& b) {
   WakeTouching(*b.body);
   sim.removeRigidBody(b.body.get());
+  simTree.NoteChange();
   b.inWorld = false;
 }
 

@@ -123,14 +123,14 @@ TEST_F(SyncTest, ColliderOnAnObjectCreatedInactiveJoinsWhenActivated) {
   EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f));
 }
 
-// A level lays its colliders out along the track; the query world rebuilds its search tree
-// after such runs of additions and removals. Every collider must still be found where it is,
-// and nothing where one was removed, down to an emptied world.
+// A level lays its colliders out along the track; both worlds rebuild their search trees after
+// such runs of additions and removals. Every collider must still be found where it is, bodies
+// must still land on them, and nothing is found where one was removed, down to an empty world.
 TEST_F(SyncTest, CollidersAddedAlongTheTrackAreAllFoundAfterTheTreeIsRebuilt) {
   constexpr int kCount = 300;
   std::vector<SceneObject*> objects;
   for (int i = 0; i < kCount; ++i) {
-    objects.push_back(&MakeSphere({(i % 3) * 2.0f, 0, i * 1.5f}, 0.4f));
+    objects.push_back(&MakeBox({(i % 3) * 2.0f, 0, i * 1.5f}, glm::vec3(0.8f)));
   }
   std::array<Collider*, 5> buffer{};
   auto foundAt = [&](const SceneObject& o) {
@@ -150,6 +150,11 @@ TEST_F(SyncTest, CollidersAddedAlongTheTrackAreAllFoundAfterTheTreeIsRebuilt) {
     EXPECT_EQ(hit.collider, o.GetComponent<Collider>());
   }
   EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 0.1f, buffer), 0) << "the first one went";
+  const glm::vec3 kept = objects[kCount - 1]->transform().position();
+  platform::Rigidbody& dropped =
+      MakeBox(kept + glm::vec3(0, 2, 0), glm::vec3(0.5f)).AddComponent<platform::Rigidbody>();
+  Simulate(1.5f);
+  EXPECT_NEAR(dropped.transform().position().y, 0.65f, 0.02f) << "resting on a kept box";
 
   scene().UnloadLevel();
   EXPECT_EQ(Physics::OverlapSphereNonAlloc({2, 0, 1.5f}, 0.1f, buffer), 0);
