@@ -121,6 +121,12 @@ void Rigidbody::AddTorque(glm::vec3 torque, ForceMode mode) {
 
 void Rigidbody::AddExplosionForce(float explosionForce, glm::vec3 position, float radius,
                                   float upwardsModifier, ForceMode mode) {
+  if (!std::isfinite(explosionForce) || !std::isfinite(radius) || !std::isfinite(upwardsModifier) ||
+      !Finite(position)) {
+    Log::Warning("Rigidbody on '" + name() +
+                 "': ignored an explosion force with a value that is not a finite number");
+    return;
+  }
   const glm::vec3 bodyPos = transform().position();
   const float distance = glm::length(bodyPos - position);
   if (radius > 0.0f && distance > radius) return;

@@ -294,6 +294,8 @@ TEST_F(SimulationTest, BadNumbersAreRefusedAndLogged) {
   rb.SetDrag(-1.0f);
   rb.SetAngularDrag(nan);
   rb.SetMass(nan);
+  rb.AddExplosionForce(1000.0f, {1, 0, 0}, nan);  // would otherwise act as radius 0: no fading
+  rb.AddExplosionForce(1000.0f, {1, 0, 0}, 0.0f, nan);
   EXPECT_EQ(rb.drag(), 0.0f);
   EXPECT_EQ(rb.angularDrag(), 0.0f);
   EXPECT_EQ(rb.mass(), 0.0f) << "the setter keeps the last mass";
@@ -306,6 +308,8 @@ TEST_F(SimulationTest, BadNumbersAreRefusedAndLogged) {
   EXPECT_TRUE(platform::Log::CapturedContains(platform::Log::Level::Warning, "ignored drag -1"));
   EXPECT_TRUE(platform::Log::CapturedContains(platform::Log::Level::Warning,
                                               "ignored a mass that is not a finite number"));
+  EXPECT_TRUE(
+      platform::Log::CapturedContains(platform::Log::Level::Warning, "ignored an explosion force"));
 }
 
 }  // namespace
