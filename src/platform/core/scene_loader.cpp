@@ -63,13 +63,13 @@ void CheckKeys(const json& j, const JsonPlace& place, const std::vector<std::str
   }
 }
 
-struct ComponentSpec {
+struct ComponentPlan {
   const ComponentType* type = nullptr;
   bool enabled = true;
   std::vector<JsonSource> sources;  // own fields, then overrides from outside in
 };
 
-struct ObjectSpec {
+struct ObjectPlan {
   JsonPlace place;
   std::string name;
   bool active = true;
@@ -78,8 +78,8 @@ struct ObjectSpec {
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 scale{1.0f};
-  std::vector<ComponentSpec> components;
-  std::vector<std::unique_ptr<ObjectSpec>> children;
+  std::vector<ComponentPlan> components;
+  std::vector<std::unique_ptr<ObjectPlan>> children;
   SceneObject* made = nullptr;
   // The name each enclosing prefab file knew this object by: its paths keep working when an
   // instance renames the object.
@@ -109,7 +109,7 @@ struct ObjectSettings {
 };
 
 struct Scope {
-  std::unordered_map<std::string, ObjectSpec*> ids;
+  std::unordered_map<std::string, ObjectPlan*> ids;
 };
 
 struct ParsedRef {
@@ -148,20 +148,20 @@ class Load final : public JsonFieldReader::Sink {
     JsonPlace top{file, "", NewScope()};
     if (!document.is_object()) Fail(top, "a scene: an object {\"objects\": [...]}", document);
     CheckKeys(document, top, {"objects"}, "a scene");
-    std::vector<std::unique_ptr<ObjectSpec>> specs;
+    std::vector<std::unique_ptr<ObjectPlan>> plans;
     if (auto it = document.find("objects"); it != document.end()) {
       JsonPlace at = top.Child("objects");
       if (!it->is_array()) Fail(at, "an array of objects", *it);
-      for (size_t i = 0; i < it->size(); ++i) specs.push_back(BuildEntry((*it)[i], at.Child(i), 0));
+      for (size_t i = 0; i < it->size(); ++i) plans.push_back(BuildEntry((*it)[i], at.Child(i), 0));
     }
-    return Make(specs);
+    return Make(plans);
   }
 
   SceneObject& PrefabRoot(const std::string& name) {
     JsonPlace at{"prefabs/" + name + ".json", "", NewScope()};
-    std::vector<std::unique_ptr<ObjectSpec>> specs;
-    specs.push_back(BuildPrefab(name, at, 0));
-    return *Make(specs).front();
+    std::vector<std::unique_ptr<ObjectPlan>> plans;
+    plans.push_back(BuildPrefab(name, at, 0));
+    return *Make(plans).front();
   }
 
   // --- the sink: references and events wait for pass 3 ---
@@ -186,7 +186,7 @@ class Load final : public JsonFieldReader::Sink {
 
   // --- pass 1: the object tree ---
 
-  std::unique_ptr<ObjectSpec> BuildEntry(const json& j, const JsonPlace& place, int depth) {
+  std::unique_ptr<ObjectPlan> BuildEntry(const json& j, const JsonPlace& place, int depth) {
     if (depth > kMaxDepth)
       Fail(place, "objects and prefabs nested at most " + std::to_string(kMaxDepth) + " deep");
     if (!j.is_object())
@@ -194,38 +194,38 @@ class Load final : public JsonFieldReader::Sink {
     return j.contains("prefab") ? BuildInstance(j, place, depth) : BuildObject(j, place, depth);
   }
 
-  std::unique_ptr<ObjectSpec> BuildObject(const json& j, const JsonPlace& place, int depth) {
+  std::unique_ptr<ObjectPlan> BuildObject(const json& j, const JsonPlace& place, int depth) {
     CheckKeys(j, place, kObjectKeys, "an object");
-    auto spec = std::make_unique<ObjectSpec>();
-    spec->place = place;
-    spec->name = "Object";
+    auto plan = std::make_unique<ObjectPlan>();
+    plan->place = place;
+    plan->name = "Object";
     if (j.contains("id"))
-      spec->name = j["id"].is_string() ? j["id"].get<std::string>() : spec->name;
-    ReadSettings(j, place, *spec);
-    RegisterId(j, place, *spec);
-    AddComponents(j, place, *spec);
-    AddChildren(j, place, *spec, depth);
-    return spec;
+      plan->name = j["id"].is_string() ? j["id"].get<std::string>() : plan->name;
+    ReadSettings(j, place, *plan);
+    RegisterId(j, place, *plan);
+    AddComponents(j, place, *plan);
+    AddChildren(j, place, *plan, depth);
+    return plan;
   }
 
-  std::unique_ptr<ObjectSpec> BuildInstance(const json& j, const JsonPlace& place, int depth) {
+  std::unique_ptr<ObjectPlan> BuildInstance(const json& j, const JsonPlace& place, int depth) {
     CheckKeys(j, place, kInstanceKeys, "a prefab instance");
     const json& prefab = j["prefab"];
     JsonPlace prefabPlace = place.Child("prefab");
     if (!prefab.is_string()) Fail(prefabPlace, "a prefab name", prefab);
-    auto spec = BuildPrefab(prefab.get<std::string>(), prefabPlace, depth + 1);
-    ReadSettings(j, place, *spec);  // the instance's own settings over the prefab's
-    RegisterId(j, place, *spec);
+    auto plan = BuildPrefab(prefab.get<std::string>(), prefabPlace, depth + 1);
+    ReadSettings(j, place, *plan);  // the instance's own settings over the prefab's
+    RegisterId(j, place, *plan);
     if (auto it = j.find("overrides"); it != j.end()) {
-      ApplyOverrides(*it, place.Child("overrides"), *spec, prefab.get<std::string>());
+      ApplyOverrides(*it, place.Child("overrides"), *plan, prefab.get<std::string>());
     }
-    AddComponents(j, place, *spec);
-    AddChildren(j, place, *spec, depth);
-    return spec;
+    AddComponents(j, place, *plan);
+    AddChildren(j, place, *plan, depth);
+    return plan;
   }
 
   /// The root of prefab `name` with ids of its own; `at` is the place that named it.
-  std::unique_ptr<ObjectSpec> BuildPrefab(const std::string& name, const JsonPlace& at, int depth) {
+  std::unique_ptr<ObjectPlan> BuildPrefab(const std::string& name, const JsonPlace& at, int depth) {
     if (std::find(prefabStack_.begin(), prefabStack_.end(), name) != prefabStack_.end()) {
       std::string chain;
       for (const auto& p : prefabStack_) chain += "\"" + p + "\" -> ";
@@ -234,24 +234,24 @@ class Load final : public JsonFieldReader::Sink {
     const json& document = PrefabDocument(name, at);
     prefabStack_.push_back(name);
     const int scope = NewScope();
-    auto spec = BuildEntry(document, {"prefabs/" + name + ".json", "", scope}, depth);
+    auto plan = BuildEntry(document, {"prefabs/" + name + ".json", "", scope}, depth);
     prefabStack_.pop_back();
-    NoteNames(*spec, scope);
-    return spec;
+    NoteNames(*plan, scope);
+    return plan;
   }
 
-  static void NoteNames(ObjectSpec& spec, int scope) {
-    spec.namesInFiles.emplace_back(scope, spec.name);
-    for (auto& child : spec.children) NoteNames(*child, scope);
+  static void NoteNames(ObjectPlan& plan, int scope) {
+    plan.namesInFiles.emplace_back(scope, plan.name);
+    for (auto& child : plan.children) NoteNames(*child, scope);
   }
 
   /// The object's name as the file of `scope` wrote it (its current name when that file did
   /// not make it).
-  static const std::string& NameIn(const ObjectSpec& spec, int scope) {
-    for (const auto& [s, name] : spec.namesInFiles) {
+  static const std::string& NameIn(const ObjectPlan& plan, int scope) {
+    for (const auto& [s, name] : plan.namesInFiles) {
       if (s == scope) return name;
     }
-    return spec.name;
+    return plan.name;
   }
 
   const json& PrefabDocument(const std::string& name, const JsonPlace& at) {
@@ -268,27 +268,27 @@ class Load final : public JsonFieldReader::Sink {
     return *prefabs_.emplace(name, std::move(document)).first->second;
   }
 
-  void ReadSettings(const json& j, const JsonPlace& place, ObjectSpec& spec) {
+  void ReadSettings(const json& j, const JsonPlace& place, ObjectPlan& plan) {
     if (j.contains("rotation") && j.contains("euler")) {
       Fail(place.Child("euler"), "either \"rotation\" or \"euler\", not both");
     }
-    ObjectSettings s{spec.name,     spec.active,   spec.layer,      spec.keep,
-                     spec.position, spec.rotation, glm::vec3(0.0f), spec.scale};
+    ObjectSettings s{plan.name,     plan.active,   plan.layer,      plan.keep,
+                     plan.position, plan.rotation, glm::vec3(0.0f), plan.scale};
     JsonFieldReader::PlainSink none(nullptr);
     JsonFieldReader reader({{&j, place}}, none, "an object");
     s.Describe(reader);
     if (s.layer < 0 || s.layer > 31) Fail(place.Child("layer"), "a layer from 0 to 31", j["layer"]);
     if (j.contains("euler")) s.rotation = EulerToQuat(s.euler);
-    spec.name = s.name;
-    spec.active = s.active;
-    spec.layer = s.layer;
-    spec.keep = s.keep;
-    spec.position = s.position;
-    spec.rotation = s.rotation;
-    spec.scale = s.scale;
+    plan.name = s.name;
+    plan.active = s.active;
+    plan.layer = s.layer;
+    plan.keep = s.keep;
+    plan.position = s.position;
+    plan.rotation = s.rotation;
+    plan.scale = s.scale;
   }
 
-  void RegisterId(const json& j, const JsonPlace& place, ObjectSpec& spec) {
+  void RegisterId(const json& j, const JsonPlace& place, ObjectPlan& plan) {
     auto it = j.find("id");
     if (it == j.end()) return;
     JsonPlace at = place.Child("id");
@@ -296,14 +296,14 @@ class Load final : public JsonFieldReader::Sink {
     if (!it->is_string()) Fail(at, expected, *it);
     const std::string& id = it->get_ref<const std::string&>();
     if (id.empty() || id.find_first_of("/@#") != std::string::npos) Fail(at, expected, *it);
-    auto [slot, added] = scopes_[static_cast<size_t>(place.scope)]->ids.emplace(id, &spec);
+    auto [slot, added] = scopes_[static_cast<size_t>(place.scope)]->ids.emplace(id, &plan);
     if (!added) {
       Fail(at, "an id not used before in this file (\"" + id + "\" is the id of " +
                    slot->second->place.pointer + ")");
     }
   }
 
-  void AddComponents(const json& j, const JsonPlace& place, ObjectSpec& spec) {
+  void AddComponents(const json& j, const JsonPlace& place, ObjectPlan& plan) {
     auto it = j.find("components");
     if (it == j.end()) return;
     JsonPlace list = place.Child("components");
@@ -314,7 +314,7 @@ class Load final : public JsonFieldReader::Sink {
       JsonPlace at = list.Child(i);
       if (!c.is_object()) Fail(at, "a component {\"type\": ..., \"fields\": {...}}", c);
       CheckKeys(c, at, kComponentKeys, "a component");
-      ComponentSpec cs;
+      ComponentPlan cs;
       auto type = c.find("type");
       if (type == c.end()) Fail(at, "a component with a \"type\"");
       if (!type->is_string()) Fail(at.Child("type"), "a component type name", *type);
@@ -328,33 +328,33 @@ class Load final : public JsonFieldReader::Sink {
         if (!f->is_object()) Fail(at.Child("fields"), "an object of field values", *f);
         cs.sources.push_back({&*f, at.Child("fields")});
       }
-      spec.components.push_back(std::move(cs));
+      plan.components.push_back(std::move(cs));
     }
   }
 
-  void AddChildren(const json& j, const JsonPlace& place, ObjectSpec& spec, int depth) {
+  void AddChildren(const json& j, const JsonPlace& place, ObjectPlan& plan, int depth) {
     auto it = j.find("children");
     if (it == j.end()) return;
     JsonPlace list = place.Child("children");
     if (!it->is_array()) Fail(list, "an array of objects", *it);
     for (size_t i = 0; i < it->size(); ++i) {
-      spec.children.push_back(BuildEntry((*it)[i], list.Child(i), depth + 1));
+      plan.children.push_back(BuildEntry((*it)[i], list.Child(i), depth + 1));
     }
   }
 
   /// "Child/Path@Type": {fields} adds an override source to that component; "Child/Path":
   /// {settings} changes the object's settings. An empty path is the prefab's root.
-  void ApplyOverrides(const json& overrides, const JsonPlace& place, ObjectSpec& root,
+  void ApplyOverrides(const json& overrides, const JsonPlace& place, ObjectPlan& root,
                       const std::string& prefab) {
     if (!overrides.is_object()) {
       Fail(place, "an object {\"Child/Path@Type\": {fields}, \"Child/Path\": {settings}}",
            overrides);
     }
     // Every path first, by the prefab's names: a rename among the overrides moves no other key.
-    std::vector<ObjectSpec*> targets;
+    std::vector<ObjectPlan*> targets;
     for (const auto& [key, value] : overrides.items()) {
       const std::string path = key.substr(0, key.find('@'));
-      ObjectSpec* target = FindSpec(root, path, kCurrentNames);
+      ObjectPlan* target = FindPlan(root, path, kCurrentNames);
       if (!target) {
         Fail(place.Child(key), "an override of an object of prefab \"" + prefab +
                                    "\"; it has nothing at \"" + path + "\"");
@@ -365,7 +365,7 @@ class Load final : public JsonFieldReader::Sink {
     for (const auto& [key, value] : overrides.items()) {
       JsonPlace at = place.Child(key);
       const size_t atSign = key.find('@');
-      ObjectSpec* target = targets[index++];
+      ObjectPlan* target = targets[index++];
       if (!value.is_object()) Fail(at, "an object of values", value);
       if (atSign == std::string::npos) {
         CheckKeys(value, at, kSettingKeys, "an object override");
@@ -374,7 +374,7 @@ class Load final : public JsonFieldReader::Sink {
       }
       const std::string type = key.substr(atSign + 1);
       auto c = std::find_if(target->components.begin(), target->components.end(),
-                            [&](const ComponentSpec& cs) { return cs.type->name == type; });
+                            [&](const ComponentPlan& cs) { return cs.type->name == type; });
       if (c == target->components.end()) {
         std::vector<std::string> names;
         for (const auto& cs : target->components) names.push_back(cs.type->name);
@@ -390,8 +390,8 @@ class Load final : public JsonFieldReader::Sink {
 
   /// The object at a slash-separated path of names below `root`, by the names the file of
   /// `scope` knew.
-  static ObjectSpec* FindSpec(ObjectSpec& root, const std::string& path, int scope) {
-    ObjectSpec* current = &root;
+  static ObjectPlan* FindPlan(ObjectPlan& root, const std::string& path, int scope) {
+    ObjectPlan* current = &root;
     size_t start = 0;
     while (start < path.size()) {
       size_t slash = path.find('/', start);
@@ -399,7 +399,7 @@ class Load final : public JsonFieldReader::Sink {
           path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
       start = slash == std::string::npos ? path.size() : slash + 1;
       if (part.empty()) continue;
-      ObjectSpec* next = nullptr;
+      ObjectPlan* next = nullptr;
       for (auto& child : current->children) {
         if (NameIn(*child, scope) == part) {
           next = child.get();
@@ -414,11 +414,11 @@ class Load final : public JsonFieldReader::Sink {
 
   // --- passes 2 and 3: make, read, resolve; all or nothing ---
 
-  std::vector<SceneObject*> Make(std::vector<std::unique_ptr<ObjectSpec>>& specs) {
+  std::vector<SceneObject*> Make(std::vector<std::unique_ptr<ObjectPlan>>& plans) {
     std::vector<SceneObject*> roots;
     scene_.BeginBatch();
     try {
-      for (auto& spec : specs) Create(*spec, nullptr, roots);
+      for (auto& plan : plans) Create(*plan, nullptr, roots);
       for (const PendingRef& r : refs_) ResolveRef(r);
       for (const PendingEvent& e : events_) ResolveEvent(e);
     } catch (...) {
@@ -432,24 +432,24 @@ class Load final : public JsonFieldReader::Sink {
     return roots;
   }
 
-  void Create(ObjectSpec& spec, Transform* parent, std::vector<SceneObject*>& roots) {
-    SceneObject& o = scene_.CreateObject(spec.name, parent);
+  void Create(ObjectPlan& plan, Transform* parent, std::vector<SceneObject*>& roots) {
+    SceneObject& o = scene_.CreateObject(plan.name, parent);
     if (!parent) roots.push_back(&o);
-    spec.made = &o;
-    o.SetLayer(spec.layer);
-    if (spec.keep) o.KeepAcrossLoads();
-    o.transform().SetLocalPosition(spec.position);
-    o.transform().SetLocalRotation(spec.rotation);
-    o.transform().SetLocalScale(spec.scale);
-    for (ComponentSpec& cs : spec.components) {
+    plan.made = &o;
+    o.SetLayer(plan.layer);
+    if (plan.keep) o.KeepAcrossLoads();
+    o.transform().SetLocalPosition(plan.position);
+    o.transform().SetLocalRotation(plan.rotation);
+    o.transform().SetLocalScale(plan.scale);
+    for (ComponentPlan& cs : plan.components) {
       Component* c = o.AddComponentByName(cs.type->name);
       c->SetEnabled(cs.enabled);
       JsonFieldReader reader(cs.sources, *this, cs.type->name);
       c->Describe(reader);
       reader.CheckUnknown();
     }
-    for (auto& child : spec.children) Create(*child, &o.transform(), roots);
-    if (!spec.active) o.SetActive(false);
+    for (auto& child : plan.children) Create(*child, &o.transform(), roots);
+    if (!plan.active) o.SetActive(false);
   }
 
   static ParsedRef Parse(const json& value, const JsonPlace& place) {
@@ -477,19 +477,19 @@ class Load final : public JsonFieldReader::Sink {
     auto it = scope.ids.find(r.id);
     if (it == scope.ids.end()) {
       std::vector<std::string> ids;
-      for (const auto& [id, spec] : scope.ids) ids.push_back(id);
+      for (const auto& [id, plan] : scope.ids) ids.push_back(id);
       std::sort(ids.begin(), ids.end());
       Fail(place,
            "a reference to an id of this file (" +
                (ids.empty() ? "it has none" : "ids: " + Joined(ids)) + ")",
            value);
     }
-    ObjectSpec* spec = it->second;
+    ObjectPlan* plan = it->second;
     if (!r.path.empty()) {
-      spec = FindSpec(*spec, r.path, place.scope);
-      if (!spec) Fail(place, "a path to an object below \"#" + r.id + "\"", value);
+      plan = FindPlan(*plan, r.path, place.scope);
+      if (!plan) Fail(place, "a path to an object below \"#" + r.id + "\"", value);
     }
-    return *spec->made;
+    return *plan->made;
   }
 
   static Component& FindTyped(SceneObject& o, const std::string& type, const json& value,
