@@ -87,15 +87,26 @@ class HitList {
   int count_ = 0;
 };
 
-struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
-  OverlapCallback(const btCollisionObject* probeObject, int mask, std::span<Collider*> results,
-                  btScalar probeRadius)
-      : probe(probeObject), layerMask(mask), out(results), radius(probeRadius) {}
+// Contacts of the probe sphere with the colliders its mask lets through. Bullet's broadphase
+// offers everything whose box meets the sphere's box; the filter drops what the sphere misses.
+struct SphereContactCallback : btCollisionWorld::ContactResultCallback {
+  SphereContactCallback(const btCollisionObject* probeObject, int mask, btScalar probeRadius)
+      : probe(probeObject), layerMask(mask), radius(probeRadius) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return SphereTouchesBox(proxy, probe->getWorldTransform().getOrigin(), radius) &&
            Passes(proxy, probe, layerMask);
   }
+
+  const btCollisionObject* probe;
+  int layerMask;
+  btScalar radius;
+};
+
+struct OverlapCallback final : SphereContactCallback {
+  OverlapCallback(const btCollisionObject* probeObject, int mask, std::span<Collider*> results,
+                  btScalar probeRadius)
+      : SphereContactCallback(probeObject, mask, probeRadius), out(results) {}
 
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                            const btCollisionObjectWrapper* w1, int, int) override {
@@ -112,24 +123,16 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     return 0;
   }
 
-  const btCollisionObject* probe;
-  int layerMask;
   std::span<Collider*> out;
-  btScalar radius;
   int count = 0;
   bool any = false;
 };
 
 // Colliders the cast sphere already overlaps where it starts: the sweep alone misses them.
-struct StartOverlapCallback final : btCollisionWorld::ContactResultCallback {
+struct StartOverlapCallback final : SphereContactCallback {
   StartOverlapCallback(const btCollisionObject* probeObject, int mask, HitList& list,
                        glm::vec3 backwards, btScalar probeRadius)
-      : probe(probeObject), layerMask(mask), hits(list), normal(backwards), radius(probeRadius) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return SphereTouchesBox(proxy, probe->getWorldTransform().getOrigin(), radius) &&
-           Passes(proxy, probe, layerMask);
-  }
+      : SphereContactCallback(probeObject, mask, probeRadius), hits(list), normal(backwards) {}
 
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                            const btCollisionObjectWrapper* w1, int, int) override {
@@ -144,11 +147,8 @@ struct StartOverlapCallback final : btCollisionWorld::ContactResultCallback {
     return 0;
   }
 
-  const btCollisionObject* probe;
-  int layerMask;
   HitList& hits;
   glm::vec3 normal;
-  btScalar radius;
 };
 
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
