@@ -69,23 +69,6 @@ struct ComponentPlan {
   std::vector<JsonSource> sources;  // own fields, then overrides from outside in
 };
 
-struct ObjectPlan {
-  JsonPlace place;
-  std::string name;
-  bool active = true;
-  int32_t layer = 0;
-  bool keep = false;
-  glm::vec3 position{0.0f};
-  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 scale{1.0f};
-  std::vector<ComponentPlan> components;
-  std::vector<std::unique_ptr<ObjectPlan>> children;
-  SceneObject* made = nullptr;
-  // The name each enclosing prefab file knew this object by: its paths keep working when an
-  // instance renames the object.
-  std::vector<std::pair<int, std::string>> namesInFiles;
-};
-
 // The settings of an object, read by the same reader as component fields.
 struct ObjectSettings {
   std::string name;
@@ -106,6 +89,17 @@ struct ObjectSettings {
     f.Field("euler", euler);
     f.Field("scale", scale);
   }
+};
+
+struct ObjectPlan {
+  JsonPlace place;
+  ObjectSettings settings;
+  std::vector<ComponentPlan> components;
+  std::vector<std::unique_ptr<ObjectPlan>> children;
+  SceneObject* made = nullptr;
+  // The name each enclosing prefab file knew this object by: its paths keep working when an
+  // instance renames the object.
+  std::vector<std::pair<int, std::string>> namesInFiles;
 };
 
 struct Scope {
@@ -198,9 +192,9 @@ class Load final : public JsonFieldReader::Sink {
     CheckKeys(j, place, kObjectKeys, "an object");
     auto plan = std::make_unique<ObjectPlan>();
     plan->place = place;
-    plan->name = "Object";
+    plan->settings.name = "Object";
     if (j.contains("id"))
-      plan->name = j["id"].is_string() ? j["id"].get<std::string>() : plan->name;
+      plan->settings.name = j["id"].is_string() ? j["id"].get<std::string>() : plan->settings.name;
     ReadSettings(j, place, *plan);
     RegisterId(j, place, *plan);
     AddComponents(j, place, *plan);
@@ -241,7 +235,7 @@ class Load final : public JsonFieldReader::Sink {
   }
 
   static void NoteNames(ObjectPlan& plan, int scope) {
-    plan.namesInFiles.emplace_back(scope, plan.name);
+    plan.namesInFiles.emplace_back(scope, plan.settings.name);
     for (auto& child : plan.children) NoteNames(*child, scope);
   }
 
@@ -251,7 +245,7 @@ class Load final : public JsonFieldReader::Sink {
     for (const auto& [s, name] : plan.namesInFiles) {
       if (s == scope) return name;
     }
-    return plan.name;
+    return plan.settings.name;
   }
 
   const json& PrefabDocument(const std::string& name, const JsonPlace& at) {
@@ -272,20 +266,13 @@ class Load final : public JsonFieldReader::Sink {
     if (j.contains("rotation") && j.contains("euler")) {
       Fail(place.Child("euler"), "either \"rotation\" or \"euler\", not both");
     }
-    ObjectSettings s{plan.name,     plan.active,   plan.layer,      plan.keep,
-                     plan.position, plan.rotation, glm::vec3(0.0f), plan.scale};
+    ObjectSettings& s = plan.settings;
+    s.euler = glm::vec3(0.0f);  // only this file's "euler" turns the object
     JsonFieldReader::PlainSink none(nullptr);
     JsonFieldReader reader({{&j, place}}, none, "an object");
     s.Describe(reader);
     if (s.layer < 0 || s.layer > 31) Fail(place.Child("layer"), "a layer from 0 to 31", j["layer"]);
     if (j.contains("euler")) s.rotation = EulerToQuat(s.euler);
-    plan.name = s.name;
-    plan.active = s.active;
-    plan.layer = s.layer;
-    plan.keep = s.keep;
-    plan.position = s.position;
-    plan.rotation = s.rotation;
-    plan.scale = s.scale;
   }
 
   void RegisterId(const json& j, const JsonPlace& place, ObjectPlan& plan) {
@@ -378,9 +365,9 @@ class Load final : public JsonFieldReader::Sink {
       if (c == target->components.end()) {
         std::vector<std::string> names;
         for (const auto& cs : target->components) names.push_back(cs.type->name);
-        Fail(at, "an override of a component of \"" + target->name + "\" in prefab \"" + prefab +
-                     "\" (it has: " + (names.empty() ? "none" : Joined(names)) + "), not \"" +
-                     type + "\"");
+        Fail(at, "an override of a component of \"" + target->settings.name + "\" in prefab \"" +
+                     prefab + "\" (it has: " + (names.empty() ? "none" : Joined(names)) +
+                     "), not \"" + type + "\"");
       }
       c->sources.push_back({&value, at});
     }
@@ -433,14 +420,14 @@ class Load final : public JsonFieldReader::Sink {
   }
 
   void Create(ObjectPlan& plan, Transform* parent, std::vector<SceneObject*>& roots) {
-    SceneObject& o = scene_.CreateObject(plan.name, parent);
+    SceneObject& o = scene_.CreateObject(plan.settings.name, parent);
     if (!parent) roots.push_back(&o);
     plan.made = &o;
-    o.SetLayer(plan.layer);
-    if (plan.keep) o.KeepAcrossLoads();
-    o.transform().SetLocalPosition(plan.position);
-    o.transform().SetLocalRotation(plan.rotation);
-    o.transform().SetLocalScale(plan.scale);
+    o.SetLayer(plan.settings.layer);
+    if (plan.settings.keep) o.KeepAcrossLoads();
+    o.transform().SetLocalPosition(plan.settings.position);
+    o.transform().SetLocalRotation(plan.settings.rotation);
+    o.transform().SetLocalScale(plan.settings.scale);
     for (ComponentPlan& cs : plan.components) {
       Component* c = o.AddComponentByName(cs.type->name);
       c->SetEnabled(cs.enabled);
@@ -449,7 +436,7 @@ class Load final : public JsonFieldReader::Sink {
       reader.CheckUnknown();
     }
     for (auto& child : plan.children) Create(*child, &o.transform(), roots);
-    if (!plan.active) o.SetActive(false);
+    if (!plan.settings.active) o.SetActive(false);
   }
 
   static ParsedRef Parse(const json& value, const JsonPlace& place) {
