@@ -1,23 +1,15 @@
-// The delayed enable switch: keeps a Ref to the target, waits in real time, then writes only if
-// the target still exists.
+// BehaviourExtensions' delayed enable switch.
 #include "helpers/behaviour_extensions.h"
 
-#include "platform/core/ref.h"
+#include "helpers/delayed_switch.h"
 
 namespace Velka::Helpers {
-namespace {
-
-platform::Routine EnableLater(platform::Ref<platform::Component> c, bool value, float delay) {
-  co_await platform::RealSeconds(delay);
-  if (c) c->SetEnabled(value);
-}
-
-}  // namespace
 
 platform::RoutineHandle BehaviourExtensions::SetEnabledDelayed(platform::Component& c, bool value,
                                                                platform::Component& owner,
                                                                float delay) {
-  return owner.StartRoutine(EnableLater(&c, value, delay));
+  return owner.StartRoutine(
+      SwitchLater<platform::Component>(&c, &platform::Component::SetEnabled, value, delay));
 }
 
 }  // namespace Velka::Helpers
