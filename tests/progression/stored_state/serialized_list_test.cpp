@@ -14,6 +14,7 @@
 #include "platform/core/data_assets.h"
 #include "platform/services/log.h"
 #include "progression/stored_state/serialized_array.h"
+#include "save_unit.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -22,18 +23,7 @@ using platform::Log;
 using Velka::Helpers::SerializedArray;
 using Velka::Helpers::SerializedList;
 
-// The stored form of one card, as the card model declares it.
-struct SaveUnit {
-  int32_t id = 0;
-  int32_t count = 0;
-  int32_t level = 0;
-  void Describe(platform::Fields& f) {
-    f.Field("id", id);
-    f.Field("count", count);
-    f.Field("level", level);
-  }
-  bool operator==(const SaveUnit&) const = default;
-};
+using stored_state_test::SaveUnit;
 
 class SerializedListTest : public testing_support::EngineFixture {};
 

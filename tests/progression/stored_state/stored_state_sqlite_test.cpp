@@ -10,20 +10,11 @@
 #include "platform/sqlite/sqlite_store.h"
 #include "progression/stored_state/save_load_manager.h"
 #include "progression/stored_state/serialized_list.h"
+#include "save_unit.h"
 
 namespace {
 
-struct SaveUnit {
-  int32_t id = 0;
-  int32_t count = 0;
-  int32_t level = 0;
-  void Describe(platform::Fields& f) {
-    f.Field("id", id);
-    f.Field("count", count);
-    f.Field("level", level);
-  }
-  bool operator==(const SaveUnit&) const = default;
-};
+using stored_state_test::SaveUnit;
 
 TEST(StoredStateSqliteTest, BalanceAndCardListSurviveAReopen) {
   const auto dir = std::filesystem::temp_directory_path() /
