@@ -37,10 +37,13 @@ class Piece : public Component, public IPooledObject<Piece> {
 
 class PoolTest : public testing_support::EngineFixture {
  protected:
-  PoolTest() {
+  // Before the members below make their templates.
+  static bool Registered() {
     TypeRegistry::Get().RegisterComponent<Coin>("PoolTestCoin");
     TypeRegistry::Get().RegisterComponent<Piece>("PoolTestPiece");
+    return true;
   }
+  bool registered_ = Registered();
   SceneObject& coinTemplate = MakeTemplate("Coin");
   SceneObject& MakeTemplate(const char* name) {
     SceneObject& t = scene().CreateObject(name);

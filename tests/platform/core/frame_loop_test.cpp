@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/services/log.h"
 #include "support/engine_fixture.h"
+#include "platform/core/type_registry.h"
 
 using namespace platform;
 
@@ -71,6 +72,8 @@ class Thrower : public Component {
 
 class PhysicsRecorder : public EngineSystem {
  public:
+  std::string_view systemName() const override { return "PhysicsRecorder"; }
+  int order() const override { return SystemOrder::kPhysics; }
   void SampleInput() override { gTrace.push_back("input"); }
   void StepPhysics(float) override { gTrace.push_back("world.step"); }
   void Animate() override { gTrace.push_back("animate"); }
@@ -206,4 +209,17 @@ TEST_F(FrameLoopTest, AStallIsCappedToAThirdOfASecond) {
   EXPECT_NEAR(engine->clock().realtimeSinceStartup(), 5.0, 1e-6);
 }
 
+}  // namespace
+
+namespace {
+// Test-only components, registered like every game type before any is made.
+[[maybe_unused]] const bool kLocalTypesRegistered = [] {
+  platform::TypeRegistry& r = platform::TypeRegistry::Get();
+  r.RegisterComponent<Tracer>("FrameLoopTestTracer");
+  r.RegisterComponent<FrameOnly>("FrameLoopTestFrameOnly");
+  r.RegisterComponent<Loner>("FrameLoopTestLoner");
+  r.RegisterComponent<Hider>("FrameLoopTestHider");
+  r.RegisterComponent<Thrower>("FrameLoopTestThrower");
+  return true;
+}();
 }  // namespace

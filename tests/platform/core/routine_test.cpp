@@ -376,3 +376,12 @@ TEST_F(RoutineTest, InvokeCallsAMethodByNameAfterTheDelay) {
 }
 
 }  // namespace
+
+namespace {
+// Test-only components, registered like every game type before any is made.
+[[maybe_unused]] const bool kLocalTypesRegistered = [] {
+  platform::TypeRegistry& r = platform::TypeRegistry::Get();
+  r.RegisterComponent<Owner>("RoutineTestOwner");
+  return true;
+}();
+}  // namespace

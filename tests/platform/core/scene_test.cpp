@@ -7,6 +7,7 @@
 #include "platform/core/ref.h"
 #include "platform/services/log.h"
 #include "support/engine_fixture.h"
+#include "platform/core/type_registry.h"
 
 using namespace platform;
 
@@ -128,6 +129,7 @@ TEST_F(SceneTest, ADestroyedObjectTakesNoParentChildrenOrComponents) {
   scene().DestroyImmediate(dead);
   child.transform().SetParent(&dead.transform());
   dead.transform().SetParent(&live.transform());  // its memory goes at the end of the frame
+  platform::TypeRegistry::Get().RegisterComponent<Ticker>("SceneTestTicker");
   dead.AddComponent<Ticker>().frames = &frames;
   RunFrames(2);
   EXPECT_EQ(child.transform().parent(), nullptr);
@@ -152,4 +154,15 @@ TEST_F(SceneTest, UnloadingALevelKeepsMarkedObjects) {
   EXPECT_EQ(scene().objectCount(), 2u);
 }
 
+}  // namespace
+
+namespace {
+// Test-only components, registered like every game type before any is made.
+[[maybe_unused]] const bool kLocalTypesRegistered = [] {
+  platform::TypeRegistry& r = platform::TypeRegistry::Get();
+  r.RegisterComponent<Target>("SceneTestTarget");
+  r.RegisterComponent<Marker>("SceneTestMarker");
+  r.RegisterComponent<Dropper>("SceneTestDropper");
+  return true;
+}();
 }  // namespace
