@@ -181,21 +181,18 @@ TEST_F(SceneTest, UnloadingALevelKeepsMarkedObjects) {
 // Templates and hidden panels never ran OnCreate, so a level unload owes them no OnDestroy.
 TEST_F(SceneTest, UnloadRunsOnDestroyOnlyWhereOnCreateRan) {
   TypeRegistry::Get().RegisterComponent<Lifecycle>("SceneTestLifecycle");
-  const std::string c = R"([{"type": "SceneTestLifecycle"}])";
-  SceneLoader(scene()).LoadSceneText(R"({"objects": [
-      {"name": "Live", "components": )" + c +
-                                         R"(},
-      {"name": "Template", "active": false, "components": )" +
-                                         c + R"(,
-       "children": [{"name": "TemplatePart", "components": )" +
-                                         c + R"(}]},
-      {"name": "Panel", "active": false, "components": )" +
-                                         c + R"(},
-      {"name": "Shown", "active": false, "components": )" +
-                                         c + R"(}]})",
-                                     "lifecycle.json");
+  Lifecycle::freed = 0;  // registering made and dropped a probe instance
+  auto object = [](const std::string& name, const std::string& more = "") {
+    return R"({"name": ")" + name + R"(", "components": [{"type": "SceneTestLifecycle"}])" + more +
+           "}";
+  };
+  const std::string hidden = R"(, "active": false)";
+  SceneLoader(scene()).LoadSceneText(
+      R"({"objects": [)" + object("Live") + ", " +
+          object("Template", hidden + R"(, "children": [)" + object("TemplatePart") + "]") + ", " +
+          object("Panel", hidden) + ", " + object("Shown", hidden) + "]}",
+      "lifecycle.json");
   EXPECT_EQ(gLife, (std::vector<std::string>{"Live.create"}));
-  Lifecycle::freed = 0;  // the loader's own scratch instances do not count
   SceneObject& shown = *scene().Find("Shown");
   shown.SetActive(true);
   shown.SetActive(false);
