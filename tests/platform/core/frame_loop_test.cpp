@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/ref.h"
 #include "platform/services/log.h"
 #include "support/engine_fixture.h"
 #include "platform/core/type_registry.h"
@@ -63,6 +64,30 @@ class Hider : public Component {
  public:
   SceneObject* hide = nullptr;
   void OnFirstFrame() override { hide->SetActive(false); }
+};
+
+// Counts the passes of three hooks.
+class PassCounter : public Component {
+ public:
+  int frames = 0, steps = 0, afters = 0;
+  void OnFrame() override { ++frames; }
+  void OnPhysicsStep() override { ++steps; }
+  void OnAfterAnimation() override { ++afters; }
+};
+
+// Adds a PassCounter to its object from one hook, once, as a spawner adds an effect.
+class Spawner : public Component {
+ public:
+  Hook from = kHookFrame;
+  Ref<PassCounter> made;
+  void OnFrame() override { Spawn(kHookFrame); }
+  void OnPhysicsStep() override { Spawn(kHookPhysicsStep); }
+  void OnAfterAnimation() override { Spawn(kHookAfterAnimation); }
+
+ private:
+  void Spawn(Hook now) {
+    if (now == from && !made) made = &object().AddComponent<PassCounter>();
+  }
 };
 
 class Thrower : public Component {
@@ -207,6 +232,50 @@ TEST_F(FrameLoopTest, AStallIsCappedToAThirdOfASecond) {
   EXPECT_FLOAT_EQ(engine->clock().unscaledDeltaTime(), 5.0f);
   EXPECT_NEAR(engine->clock().time(), 1.0 / 3.0, 1e-6);
   EXPECT_NEAR(engine->clock().realtimeSinceStartup(), 5.0, 1e-6);
+}
+
+TEST_F(FrameLoopTest, AComponentAddedDuringAHookPassWaitsForTheNextPass) {
+  struct Case {
+    const char* name;
+    Hook from;
+    int PassCounter::*count;
+  };
+  const Case cases[] = {
+      {"OnFrame", kHookFrame, &PassCounter::frames},
+      {"OnPhysicsStep", kHookPhysicsStep, &PassCounter::steps},
+      {"OnAfterAnimation", kHookAfterAnimation, &PassCounter::afters},
+  };
+  for (const Case& c : cases) {
+    SceneObject& o = scene().CreateObject(c.name);
+    Spawner& spawner = o.AddComponent<Spawner>();
+    spawner.from = c.from;
+    engine->Frame(0.02f);  // one physics step
+    ASSERT_TRUE(spawner.made) << c.name;
+    EXPECT_EQ(spawner.made.get()->*c.count, 0) << c.name << ": not in the pass that added it";
+    engine->Frame(0.02f);
+    EXPECT_EQ(spawner.made.get()->*c.count, 1) << c.name << ": in the next one";
+    scene().Destroy(o);
+  }
+}
+
+// The cap bounds game time, so it applies after the time scale, whatever the scale.
+TEST_F(FrameLoopTest, TheCapAppliesToTheScaledFrameTime) {
+  struct Case {
+    float scale, realSeconds, scaled;
+  };
+  const Case cases[] = {
+      {2.0f, 0.1f, 0.2f},        {2.0f, 0.3f, 1.0f / 3.0f}, {0.5f, 0.5f, 0.25f},
+      {0.5f, 1.0f, 1.0f / 3.0f}, {0.25f, 1.0f, 0.25f},      {0.25f, 4.0f, 1.0f / 3.0f},
+  };
+  for (const Case& c : cases) {
+    engine->SetTimeScale(c.scale);
+    const double before = engine->clock().time();
+    engine->Frame(c.realSeconds);
+    EXPECT_FLOAT_EQ(engine->clock().deltaTime(), c.scaled)
+        << "scale " << c.scale << ", real " << c.realSeconds;
+    EXPECT_NEAR(engine->clock().time() - before, c.scaled, 1e-6);
+    EXPECT_FLOAT_EQ(engine->clock().unscaledDeltaTime(), c.realSeconds);
+  }
 }
 
 }  // namespace
