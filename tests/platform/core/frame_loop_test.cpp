@@ -289,6 +289,8 @@ namespace {
   r.RegisterComponent<Loner>("FrameLoopTestLoner");
   r.RegisterComponent<Hider>("FrameLoopTestHider");
   r.RegisterComponent<Thrower>("FrameLoopTestThrower");
+  r.RegisterComponent<Spawner>("FrameLoopTestSpawner");
+  r.RegisterComponent<PassCounter>("FrameLoopTestPassCounter");
   return true;
 }();
 }  // namespace

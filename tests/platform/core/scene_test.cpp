@@ -238,6 +238,7 @@ namespace {
   r.RegisterComponent<Target>("SceneTestTarget");
   r.RegisterComponent<Marker>("SceneTestMarker");
   r.RegisterComponent<Dropper>("SceneTestDropper");
+  r.RegisterComponent<Lifecycle>("SceneTestLifecycle");
   return true;
 }();
 }  // namespace
