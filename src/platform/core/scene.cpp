@@ -100,10 +100,7 @@ void Scene::DestroyImmediate(SceneObject& object) {
   if (object.destroyed_) return;
   object.destroyed_ = true;
   // Children first, so a parent's OnDestroy still finds nothing half gone above it.
-  std::vector<Transform*> children;
-  for (int i = 0; i < object.transform().childCount(); ++i) {
-    children.push_back(object.transform().GetChild(i));
-  }
+  const std::vector<Transform*> children = object.transform().children_;
   for (Transform* child : children) DestroyImmediate(child->object());
   for (auto& c : object.components_) KillComponent(*c);
   object.transform().DetachFromParent();

@@ -78,7 +78,7 @@ void TypeRegistry::AddBaseKeys(ComponentType& t, const Component& probe) const {
   }
 }
 
-void TypeRegistry::AddBase(BaseType base) {
+void TypeRegistry::AddBase(const BaseType& base) {
   for (const BaseType& b : bases_) {
     if (b.type == base.type) return;
   }

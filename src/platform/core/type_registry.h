@@ -52,7 +52,7 @@ class TypeRegistry {
     std::type_index type;
     std::function<bool(const Component&)> isInstance;
   };
-  void AddBase(BaseType base);
+  void AddBase(const BaseType& base);
   void AddBaseKeys(ComponentType& t, const Component& probe) const;
   std::vector<BaseType> bases_;
   std::vector<std::unique_ptr<ComponentType>> types_;
