@@ -165,7 +165,8 @@ SceneObject& CopyTree(Scene& scene, const SceneObject& original, Transform* pare
   copy.transform().SetLocalScale(from.localScale());
   for (const auto& c : original.components()) {
     if (!c->alive()) continue;
-    const ComponentType* type = TypeRegistry::Get().Find(std::type_index(typeid(*c)));
+    const Component& component = *c;
+    const ComponentType* type = TypeRegistry::Get().Find(std::type_index(typeid(component)));
     if (!type) {
       Log::Error("Instantiate: " + std::string(c->typeName()) + " on '" + original.name() +
                  "' is not a registered type and was not copied");
