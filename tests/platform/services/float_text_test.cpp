@@ -3,7 +3,6 @@
 #include "platform/services/float_text.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <clocale>
 #include <cmath>
@@ -14,6 +13,8 @@
 #include <locale>
 #include <random>
 #include <string>
+
+#include "support/scratch_dir.h"
 
 namespace platform {
 namespace {
@@ -111,9 +112,8 @@ TEST(FloatTextTest, IgnoresTheProcessLocale) {
   const std::string savedC = std::setlocale(LC_ALL, nullptr);
   const std::locale savedCpp =
       std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
-  const std::filesystem::path scratch =
-      std::filesystem::temp_directory_path() / ("punchline_locale_" + std::to_string(getpid()));
-  const bool haveCommaC = SetCommaLocale(scratch);
+  const testing_support::ScratchDir scratch("locale");
+  const bool haveCommaC = SetCommaLocale(scratch.path());
 
   EXPECT_EQ(FloatText::Format(0.5f), "0.5");
   EXPECT_EQ(FloatText::Format(1234.5), "1234.5");
@@ -122,7 +122,6 @@ TEST(FloatTextTest, IgnoresTheProcessLocale) {
 
   std::locale::global(savedCpp);
   std::setlocale(LC_ALL, savedC.c_str());
-  std::filesystem::remove_all(scratch);
   if (!haveCommaC) GTEST_SKIP() << "no comma-decimal C locale here; checked the C++ locale only";
 }
 
