@@ -61,7 +61,7 @@ TEST(AsyncEffector, CurvesOutsideTheEnumIsAnOutOfRangeErrorNamingCurves) {
       EXPECT_NE(std::string(err.what()).find("curves"), std::string::npos) << err.what();
     }
   }
-  EXPECT_NO_THROW(AsyncEffector(LerpCurves::OutBack));
+  EXPECT_NO_THROW(AsyncEffector{LerpCurves::OutBack});
 }
 
 }  // namespace

@@ -230,7 +230,10 @@ void RoutineScheduler::ResumeFramePhase() {
       if (clock_.frameCount() > call.frame && clock_.time() + kTimeEpsilon >= call.due) {
         delayedDue_.push_back(std::move(call));
       } else {
-        *keep++ = std::move(call);
+        // Until a call is removed, keep points at the call itself: a self-move would empty its
+        // std::function under libc++, losing every pending call.
+        if (&*keep != &call) *keep = std::move(call);
+        ++keep;
       }
     }
     delayed_.erase(keep, delayed_.end());

@@ -51,16 +51,23 @@ int Random::Range(int min, int max) {
 }
 
 glm::vec2 Random::InsideUnitCircle() {
-  // Rejection from the square keeps the spread uniform over the disc.
+  // Rejection from the square keeps the spread uniform over the disc. Each part is drawn into
+  // its own local, in order: constructor arguments are evaluated in no fixed order, and g++
+  // and clang would otherwise swap the parts of the same seed's point.
   for (;;) {
-    const glm::vec2 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+    const float x = Range(-1.0f, 1.0f);
+    const float y = Range(-1.0f, 1.0f);
+    const glm::vec2 p(x, y);
     if (glm::dot(p, p) <= 1.0f) return p;
   }
 }
 
 glm::vec3 Random::InsideUnitSphere() {
   for (;;) {
-    const glm::vec3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+    const float x = Range(-1.0f, 1.0f);  // in order, as in InsideUnitCircle
+    const float y = Range(-1.0f, 1.0f);
+    const float z = Range(-1.0f, 1.0f);
+    const glm::vec3 p(x, y, z);
     if (glm::dot(p, p) <= 1.0f) return p;
   }
 }

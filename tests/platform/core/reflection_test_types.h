@@ -2,8 +2,6 @@
 // (loading, Instantiate, dump, authored events). RegisterReflectionTestTypes() registers them.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -14,6 +12,7 @@
 #include "platform/core/data_assets.h"
 #include "platform/core/fields.h"
 #include "platform/core/type_registry.h"
+#include "support/scratch_dir.h"
 
 namespace reflection_test {
 
@@ -180,16 +179,8 @@ inline void RegisterReflectionTestTypes() {
 class TempAssets {
  public:
   TempAssets() {
-    static int n = 0;
-    root_ = std::filesystem::temp_directory_path() /
-            ("punchline_reflection_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-    std::filesystem::remove_all(root_);
     for (const char* d : {"scenes", "prefabs", "data"})
       std::filesystem::create_directories(root_ / d);
-  }
-  ~TempAssets() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
   const std::filesystem::path& root() const { return root_; }
   void Write(const std::string& relative, const std::string& text) const {
@@ -198,7 +189,8 @@ class TempAssets {
   }
 
  private:
-  std::filesystem::path root_;
+  testing_support::ScratchDir scratch_{"reflection"};
+  std::filesystem::path root_ = scratch_.path();
 };
 
 }  // namespace reflection_test

@@ -3,9 +3,10 @@
 #include "platform/services/data_dir.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
+
+#include "support/scratch_dir.h"
 
 namespace platform {
 namespace {
@@ -36,16 +37,8 @@ TEST(DataDirTest, PrecedenceOfTheSources) {
 
 class DataDirFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // The process id keeps apart runs of this test from other build trees at the same time.
-    root = fs::temp_directory_path() /
-           ("punchline_data_dir_" + std::to_string(getpid()) + "_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  void TearDown() override { fs::remove_all(root); }
-  fs::path root;
+  testing_support::ScratchDir scratch{"data_dir"};
+  const fs::path root = scratch.path();
 };
 
 TEST_F(DataDirFiles, ResolveCreatesTheChosenDirectory) {

@@ -3,38 +3,47 @@
 #include "platform/services/float_text.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <bit>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <locale>
 #include <random>
 #include <string>
 
+#include "support/scratch_dir.h"
+
 namespace platform {
 namespace {
+
+// The same bits read as another type; memcpy because libc++ 13 has no std::bit_cast.
+template <typename To, typename From>
+To SameBits(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof(To));
+  return to;
+}
 
 TEST(FloatTextTest, EveryFloatAndDoubleReadsBackBitForBit) {
   std::mt19937 bits(7);
   for (int i = 0; i < 200000; ++i) {
-    const float value = std::bit_cast<float>(static_cast<uint32_t>(bits()));
+    const float value = SameBits<float>(static_cast<uint32_t>(bits()));
     if (std::isnan(value)) continue;
     const std::optional<float> back = FloatText::ParseFloat(FloatText::Format(value));
     ASSERT_TRUE(back.has_value()) << FloatText::Format(value);
-    ASSERT_EQ(std::bit_cast<uint32_t>(*back), std::bit_cast<uint32_t>(value))
-        << FloatText::Format(value);
+    ASSERT_EQ(SameBits<uint32_t>(*back), SameBits<uint32_t>(value)) << FloatText::Format(value);
   }
   std::mt19937_64 wide(7);
   for (int i = 0; i < 200000; ++i) {
-    const double value = std::bit_cast<double>(static_cast<uint64_t>(wide()));
+    const double value = SameBits<double>(static_cast<uint64_t>(wide()));
     if (std::isnan(value)) continue;
     const std::optional<double> back = FloatText::ParseDouble(FloatText::Format(value));
     ASSERT_TRUE(back.has_value()) << FloatText::Format(value);
-    ASSERT_EQ(std::bit_cast<uint64_t>(*back), std::bit_cast<uint64_t>(value));
+    ASSERT_EQ(SameBits<uint64_t>(*back), SameBits<uint64_t>(value));
   }
 }
 
@@ -103,9 +112,8 @@ TEST(FloatTextTest, IgnoresTheProcessLocale) {
   const std::string savedC = std::setlocale(LC_ALL, nullptr);
   const std::locale savedCpp =
       std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
-  const std::filesystem::path scratch =
-      std::filesystem::temp_directory_path() / ("punchline_locale_" + std::to_string(getpid()));
-  const bool haveCommaC = SetCommaLocale(scratch);
+  const testing_support::ScratchDir scratch("locale");
+  const bool haveCommaC = SetCommaLocale(scratch.path());
 
   EXPECT_EQ(FloatText::Format(0.5f), "0.5");
   EXPECT_EQ(FloatText::Format(1234.5), "1234.5");
@@ -114,7 +122,6 @@ TEST(FloatTextTest, IgnoresTheProcessLocale) {
 
   std::locale::global(savedCpp);
   std::setlocale(LC_ALL, savedC.c_str());
-  std::filesystem::remove_all(scratch);
   if (!haveCommaC) GTEST_SKIP() << "no comma-decimal C locale here; checked the C++ locale only";
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cfloat>
 #include <climits>
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -33,6 +34,50 @@ TEST(RandomTest, SameSeedSameSequence) {
   const std::vector<float> first = MixedSequence(1234);
   EXPECT_EQ(MixedSequence(1234), first);
   EXPECT_NE(MixedSequence(1235), first);
+}
+
+// One seed's first draws, pinned exactly, so every compiler and standard library plays the same
+// game: the parts of a point are drawn x, then y, then z.
+TEST(RandomTest, OneSeedGivesTheSameDrawsOnEveryBuild) {
+  constexpr uint64_t kSeed = 20240517;
+  struct Case {
+    const char* draw;
+    std::function<std::vector<float>()> next;
+    std::vector<float> expected;  // three draws, parts of a point in order
+  };
+  const auto point2 = [](glm::vec2 p) { return std::vector<float>{p.x, p.y}; };
+  const auto point3 = [](glm::vec3 p) { return std::vector<float>{p.x, p.y, p.z}; };
+  const std::vector<Case> cases = {
+      {"Value",
+       [] { return std::vector<float>{Random::Value()}; },
+       {0.941170931f, 0.0522333421f, 0.587341607f}},
+      {"Range(-3, 8)",
+       [] { return std::vector<float>{Random::Range(-3.0f, 8.0f)}; },
+       {7.35288048f, -2.42543316f, 3.46075773f}},
+      {"Range(-50, 1000)",
+       [] { return std::vector<float>{static_cast<float>(Random::Range(-50, 1000))}; },
+       {873, 474, 749}},
+      {"InsideUnitCircle",
+       [&] { return point2(Random::InsideUnitCircle()); },
+       {0.174683213f, -0.206767529f, 0.872531056f, 0.186548948f, 0.714767575f, -0.412050992f}},
+      {"InsideUnitSphere",
+       [&] { return point3(Random::InsideUnitSphere()); },
+       {-0.206767529f, 0.872531056f, 0.186548948f, 0.714767575f, -0.412050992f, -0.0876868069f,
+        -0.241857082f, -0.551826239f, 0.68201983f}},
+      {"OnUnitSphere",
+       [&] { return point3(Random::OnUnitSphere()); },
+       {-0.225754589f, 0.952653885f, 0.203679383f, 0.861498594f, -0.496638864f, -0.105687588f,
+        -0.265767694f, -0.606381178f, 0.749446034f}},
+  };
+  for (const Case& c : cases) {
+    Random::Seed(kSeed);
+    std::vector<float> drawn;
+    for (int i = 0; i < 3; ++i) {
+      const std::vector<float> one = c.next();
+      drawn.insert(drawn.end(), one.begin(), one.end());
+    }
+    EXPECT_EQ(drawn, c.expected) << c.draw;
+  }
 }
 
 TEST(RandomTest, FloatRangesAreInclusiveInEitherOrder) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/sqlite/sqlite_store.h"
+#include "support/scratch_dir.h"
 
 namespace platform {
 namespace {
@@ -44,11 +45,8 @@ struct ChildGuard {
 };
 
 TEST(SqliteStoreKillTest, EveryReportedWriteSurvivesSigkill) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("punchline_sqlite_kill_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const fs::path file = dir / SqliteStore::kFileName;
+  const testing_support::ScratchDir dir("sqlite_kill");
+  const fs::path file = dir.path() / SqliteStore::kFileName;
   std::mt19937 pick(11);
 
   int32_t reported = 0;  // keys [0, reported) were reported written
@@ -89,7 +87,6 @@ TEST(SqliteStoreKillTest, EveryReportedWriteSurvivesSigkill) {
           << "lost reported write " << i << " in round " << round;
     }
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -4,33 +4,20 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "platform/null/settings_store_contract.h"
+#include "support/scratch_dir.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-// This test's own directory; the process id keeps parallel test runs apart.
-fs::path TestDir() {
-  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  return fs::temp_directory_path() /
-         ("punchline_sqlite_" + std::to_string(getpid()) + "_" + test.substr(0, test.find('/')));
-}
-
-fs::path FreshDir() {
-  const fs::path dir = TestDir();
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
 
 std::string ReadBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -61,13 +48,9 @@ void ExpectRefused(const fs::path& file, const std::string& cause) {
 
 class SqliteStoreFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = FreshDir();
-    file = dir / SqliteStore::kFileName;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
-  fs::path file;
+  testing_support::ScratchDir scratch{"sqlite"};
+  const fs::path dir = scratch.path();
+  const fs::path file = dir / SqliteStore::kFileName;
 };
 
 TEST_F(SqliteStoreFile, ValuesAndKindsSurviveReopening) {
@@ -148,14 +131,18 @@ TEST_F(SqliteStoreFile, RefusesADamagedFile) {
 
 namespace store_contract {
 
+// The contract test's folder: made with its store, gone at its cleanup.
+std::optional<testing_support::ScratchDir> contractDir;
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, SettingsStoreContract,
                          ::testing::Values(StoreMaker{
                              "SqliteStore",
                              []() -> std::unique_ptr<platform::SettingsStore> {
                                return std::make_unique<platform::SqliteStore>(
-                                   platform::FreshDir() / platform::SqliteStore::kFileName);
+                                   contractDir.emplace("sqlite_contract").path() /
+                                   platform::SqliteStore::kFileName);
                              },
-                             [] { std::filesystem::remove_all(platform::TestDir()); }}),
+                             [] { contractDir.reset(); }}),
                          MakerName);
 
 }  // namespace store_contract

@@ -3,7 +3,6 @@
 #include "progression/stats/stats_db.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "platform/core/data_assets.h"
 #include "platform/core/load_error.h"
 #include "support/engine_fixture.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -52,12 +52,7 @@ TEST_F(StatsDBTest, LookupTakesTheFirstRowOfAType) {
 
 class StatsDBFileTest : public StatsDBTest {
  protected:
-  StatsDBFileTest()
-      : dir_(std::filesystem::temp_directory_path() /
-             ("punchline_statsdb_" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(dir_ / "data");
-  }
-  ~StatsDBFileTest() override { std::filesystem::remove_all(dir_); }
+  StatsDBFileTest() { std::filesystem::create_directories(dir_ / "data"); }
 
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(dir_ / "data" / (name + ".json")) << text;
@@ -65,7 +60,8 @@ class StatsDBFileTest : public StatsDBTest {
   std::filesystem::path dataDir() const { return dir_ / "data"; }
 
  private:
-  std::filesystem::path dir_;
+  testing_support::ScratchDir scratch_{"statsdb"};
+  std::filesystem::path dir_ = scratch_.path();
 };
 
 TEST_F(StatsDBFileTest, ARowWithMaxLevelBelowOneIsRefused) {

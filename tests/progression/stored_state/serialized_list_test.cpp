@@ -4,7 +4,6 @@
 #include "progression/stored_state/serialized_list.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "progression/stored_state/serialized_array.h"
 #include "save_unit.h"
 #include "support/engine_fixture.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -150,16 +150,14 @@ struct RowTable : platform::DataAsset {
 };
 
 TEST_F(SerializedListTest, ArrayRowsLoadFromAuthoredData) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("punchline_rows_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const testing_support::ScratchDir scratch("rows");
+  const std::filesystem::path& dir = scratch.path();
   std::ofstream(dir / "rows.json") << R"({"rows": [{"array": [2, 4, 6]}, {"array": [0]}]})";
   platform::DataAssets assets(dir);
   const auto& table = assets.Get<RowTable>("rows");
   ASSERT_EQ(table.rows.size(), 2u);
   EXPECT_EQ(table.rows[0].array, (std::vector<int>{2, 4, 6}));
   EXPECT_EQ(table.rows[1].Length(), 1);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // One round trip through the SQLite store: a balance above 2^31 and a card list survive closing
 // and reopening the file.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -11,16 +10,15 @@
 #include "progression/stored_state/save_load_manager.h"
 #include "progression/stored_state/serialized_list.h"
 #include "save_unit.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
 using stored_state_test::SaveUnit;
 
 TEST(StoredStateSqliteTest, BalanceAndCardListSurviveAReopen) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("punchline_stored_state_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const auto file = dir / "settings.db";
+  const testing_support::ScratchDir dir("stored_state");
+  const auto file = dir.path() / "settings.db";
   const int64_t balance = (int64_t{1} << 31) + 12345;  // beyond a 32-bit int
   const std::vector<SaveUnit> cards{{0, 3, 1}, {1, 0, 0}, {2, 250, 12}};
 
@@ -41,7 +39,6 @@ TEST(StoredStateSqliteTest, BalanceAndCardListSurviveAReopen) {
     EXPECT_EQ(back.list, cards);
     platform::SettingsStore::SetCurrent(nullptr);
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
