@@ -1,26 +1,18 @@
 // Camera conversions, worked out from the Transform's position and rotation (scale ignored), and
-// the registry of created cameras behind Camera::Main().
+// Camera::Main() over the current scene's cameras.
 #include "platform/render/camera.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
-#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
-#include "platform/core/ref.h"
 
 namespace platform {
 namespace {
 
 constexpr float kMinDepth = 1e-6f;  // keeps points on the camera plane finite
-
-// Cameras whose OnCreate ran, in creation order. Destroyed ones test false and are skipped.
-std::vector<Ref<Camera>>& Registry() {
-  static std::vector<Ref<Camera>> cameras;
-  return cameras;
-}
 
 float SafeDepth(float z) {
   if (std::abs(z) >= kMinDepth) return z;
@@ -89,7 +81,8 @@ Ray Camera::ScreenPointToRay(glm::vec3 screen) const {
 
 glm::mat4 Camera::viewMatrix() const {
   const Transform& t = transform();
-  glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+  glm::mat4 cameraToWorld =
+      glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
   return glm::inverse(cameraToWorld);
 }
 
@@ -98,12 +91,12 @@ glm::mat4 Camera::projectionMatrix() const {
 }
 
 Camera* Camera::Main() {
-  auto& cameras = Registry();
-  std::erase_if(cameras, [](const Ref<Camera>& c) { return !c; });
+  if (!Engine::HasCurrent()) return nullptr;
+  // The index lists cameras in creation order, including ones destroyed this frame.
   Camera* firstEnabled = nullptr;
-  for (const Ref<Camera>& ref : cameras) {
-    Camera* c = ref.get();
-    if (!c->isActiveAndEnabled()) continue;
+  for (Component* component : Engine::Current().scene().componentIndex().All<Camera>()) {
+    auto* c = static_cast<Camera*>(component);
+    if (!c->alive() || !c->isActiveAndEnabled()) continue;
     if (c->isMainCamera_) return c;
     if (!firstEnabled) firstEnabled = c;
   }
@@ -117,12 +110,6 @@ void Camera::Describe(Fields& f) {
   f.Field("farClipPlane", far_);
   f.Field("isMainCamera", isMainCamera_);
   f.Field("backgroundColor", backgroundColor_);
-}
-
-void Camera::OnCreate() { Registry().emplace_back(this); }
-
-void Camera::OnDestroy() {
-  std::erase_if(Registry(), [this](const Ref<Camera>& c) { return !c || c.get() == this; });
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Camera: a perspective view of the world looking along its Transform's forward (+z, left-handed),
 // with the conversions between world, viewport (0–1 from lower-left) and screen (pixels from
-// lower-left) points. The screen size comes from the engine. Camera::Main() finds the main camera.
+// lower-left) points. The screen size comes from the engine. Camera::Main() finds the main camera
+// among the current engine's scene's cameras, through its component index.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -46,13 +47,12 @@ class Camera : public Component {
   glm::mat4 viewMatrix() const;
   glm::mat4 projectionMatrix() const;
 
-  /// The first active and enabled camera marked main, else the first active and enabled camera,
-  /// else nullptr. Valid for the current call only.
+  /// Of the current engine's cameras, in creation order: the first active and enabled one marked
+  /// main, else the first active and enabled one, else nullptr (also with no engine). Valid for
+  /// the current call only.
   static Camera* Main();
 
   void Describe(Fields& fields) override;
-  void OnCreate() override;
-  void OnDestroy() override;
 
  private:
   float fieldOfView_ = 60;

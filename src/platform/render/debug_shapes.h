@@ -1,6 +1,7 @@
 // DebugShapes: lines, spheres and rays that game code asks for while debug shapes are on
-// (Engine::debugShapes()); calls made while they are off record nothing. The drawer reads the
-// recorded shapes each frame and then calls Clear(); tests read them the same way.
+// (Engine::debugShapes()); calls made while they are off record nothing. The shapes are kept by
+// the current engine (see debug_shape_store.h) and hold the current frame's only. The drawer
+// reads them each frame and may then call Clear(); tests read them the same way.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -28,7 +29,8 @@ class DebugShapes {
   /// A wire sphere.
   static void DrawSphere(glm::vec3 center, float radius, Color color = Color::white());
 
-  /// What was recorded since the last Clear, in call order.
+  /// What the current engine recorded this frame since the last Clear, in call order (empty with
+  /// no engine). Valid until the next shape, Clear or frame.
   static const std::vector<Line>& lines();
   static const std::vector<Sphere>& spheres();
   static void Clear();

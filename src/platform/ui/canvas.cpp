@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
+#include "platform/ui/layout_system.h"
 
 namespace platform {
 
@@ -32,12 +33,28 @@ glm::vec2 Canvas::size() const {
   return screen / scaleFactor();
 }
 
-void Canvas::SyncRect() {
-  if (!isScreenSpace()) return;
-  if (RectTransform* rt = rectTransform()) {
-    glm::vec2 s = size();
-    if (rt->sizeDelta() != s) rt->SetSizeDelta(s);
-  }
+void Canvas::ScalerChanged() {
+  if (RectTransform* rt = rectTransform()) rt->SetLayoutDirty();
+}
+
+void Canvas::SetRenderMode(CanvasRenderMode m) {
+  renderMode_ = m;
+  ScalerChanged();
+}
+
+void Canvas::SetReferenceResolution(glm::vec2 r) {
+  referenceResolution_ = r;
+  ScalerChanged();
+}
+
+void Canvas::SetMatchWidthOrHeight(float m) {
+  matchWidthOrHeight_ = m;
+  ScalerChanged();
+}
+
+void Canvas::ForceLayout() {
+  if (!Engine::HasCurrent()) return;
+  if (auto* layout = Engine::Current().GetSystem<LayoutSystem>()) layout->LayOutNow();
 }
 
 void Canvas::Describe(Fields& f) {
@@ -48,8 +65,5 @@ void Canvas::Describe(Fields& f) {
   f.Field("matchWidthOrHeight", matchWidthOrHeight_);
   f.Field("sortingOrder", sortingOrder_);
 }
-
-void Canvas::OnCreate() { SyncRect(); }
-void Canvas::OnFrame() { SyncRect(); }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // Render data components: renderers own their materials (copies get their own), particle effects
-// stop by themselves in game time, debug shapes record only while shown, types register by name.
+// stop by themselves in game time, debug shapes record only while shown and stay with their engine,
+// types register by name.
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
@@ -117,6 +118,32 @@ TEST_F(RenderTest, DebugShapesNobodyClearsHoldOnlyTheLatestFrame) {
   EXPECT_EQ(DebugShapes::spheres().size(), 2u) << "shapes of one frame are all kept";
   EXPECT_EQ(DebugShapes::lines().size(), 1u);
   DebugShapes::Clear();
+}
+
+// Cameras and debug shapes belong to their engine: the next one starts with neither.
+TEST_F(RenderTest, AnEngineNeverSeesAnEarlierEnginesCamerasOrShapes) {
+  engine->SetDebugShapes(true);
+  scene().CreateObject("Camera").AddComponent<Camera>().SetMainCamera(true);
+  DebugShapes::DrawLine({0, 0, 0}, {1, 0, 0});
+  DebugShapes::DrawSphere({0, 0, 0}, 1);
+  ASSERT_NE(Camera::Main(), nullptr);
+  ASSERT_EQ(DebugShapes::lines().size(), 1u);
+
+  engine.reset();
+  EXPECT_EQ(Camera::Main(), nullptr) << "no engine, no camera";
+  EXPECT_TRUE(DebugShapes::lines().empty()) << "no engine, no shapes";
+  engine = std::make_unique<Engine>(testing_support::AssetsDir());
+  EXPECT_EQ(Camera::Main(), nullptr);
+  EXPECT_TRUE(DebugShapes::lines().empty());
+  EXPECT_TRUE(DebugShapes::spheres().empty());
+
+  engine->SetDebugShapes(true);
+  Camera& own = scene().CreateObject("Camera").AddComponent<Camera>();
+  DebugShapes::DrawLine({0, 0, 0}, {0, 0, 1});
+  EXPECT_EQ(Camera::Main(), &own);
+  ASSERT_EQ(DebugShapes::lines().size(), 1u) << "only its own shape";
+  EXPECT_EQ(DebugShapes::lines()[0].to, glm::vec3(0, 0, 1));
+  EXPECT_TRUE(DebugShapes::spheres().empty());
 }
 
 TEST_F(RenderTest, ALevelFileAuthorsCamerasRenderersAndEffects) {

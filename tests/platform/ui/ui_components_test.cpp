@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/engine_wiring.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/core/type_registry.h"
@@ -19,15 +20,18 @@ using namespace platform;
 
 namespace {
 
-using UiTest = testing_support::EngineFixture;
+class UiTest : public testing_support::EngineFixture {
+ protected:
+  UiTest() { app::WireEngine(*engine, {.physics = false}); }
+};
 
 TEST_F(UiTest, FillAmountStaysWithinZeroAndOne) {
   auto& image = scene().CreateObject("Bar").AddComponent<Image>();
   struct Case {
     float set, expected;
   };
-  const Case cases[] = {{0.3f, 0.3f}, {1.5f, 1.0f}, {-0.2f, 0.0f},
-                        {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+  const Case cases[] = {
+      {0.3f, 0.3f}, {1.5f, 1.0f}, {-0.2f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
   for (const Case& c : cases) {
     image.SetFillAmount(c.set);
     EXPECT_FLOAT_EQ(image.fillAmount(), c.expected) << c.set;
@@ -56,8 +60,7 @@ TEST_F(UiTest, CanvasScalesToTheScreenByItsReferenceResolution) {
     float scale;
   };
   const Case cases[] = {
-      {1080, 1920, {1080, 1920}, 0.0f, 1.0f},
-      {1080, 1920, {540, 960}, 0.0f, 2.0f},
+      {1080, 1920, {1080, 1920}, 0.0f, 1.0f}, {1080, 1920, {540, 960}, 0.0f, 2.0f},
       {1080, 1920, {2160, 1920}, 0.0f, 0.5f},  // matching the width
       {1080, 1920, {2160, 1920}, 1.0f, 1.0f},  // matching the height
       {1080, 1920, {2160, 960}, 0.5f, 1.0f},   // halfway on a log scale: 2^((−1 + 1) / 2)
@@ -115,9 +118,16 @@ TEST_F(UiTest, RectTransformsLayOutInsideTheirParent) {
   // The anchor point of pivot (0, 1) is the parent's point (0, 1) of the anchor box: the
   // canvas's top-left corner (-400, 300) seen from its centre.
   rt.SetAnchoredPosition({10, -5});
-  EXPECT_EQ(bar.transform().localPosition(), glm::vec3(-390, 295, 0));
+  EXPECT_EQ(rt.anchoredPosition(), glm::vec2(10, -5));
+  EXPECT_EQ(rt.placedPosition(), glm::vec2(-390, 295));
+  RunFrames(1);
+  EXPECT_EQ(bar.transform().localPosition(), glm::vec3(-390, 295, 0)) << "placed by the layout";
+
   bar.transform().SetLocalPosition({0, 0, 3});
-  EXPECT_EQ(rt.anchoredPosition(), glm::vec2(400, -300)) << "the Transform is the one truth";
+  EXPECT_EQ(rt.anchoredPosition(), glm::vec2(10, -5)) << "the Transform is the layout's output";
+  rt.SetAnchoredPosition({12, -5});
+  RunFrames(1);
+  EXPECT_EQ(bar.transform().localPosition(), glm::vec3(-388, 295, 3)) << "z is left alone";
   EXPECT_EQ(rt.parentSize(), glm::vec2(800, 600));
 
   SceneObject& icon = scene().CreateObject("Icon", &bar.transform());

@@ -2,6 +2,7 @@
 // range on creation, anchored positions placed in the canvas, and copies that keep them.
 #include <gtest/gtest.h>
 
+#include "app/engine_wiring.h"
 #include "platform/core/engine.h"
 #include "platform/core/load_error.h"
 #include "platform/core/scene_loader.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
-#include "platform/ui/ui_types.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -42,7 +42,7 @@ constexpr const char* kScene = R"({"objects": [
 class UiSceneTest : public testing_support::EngineFixture {
  protected:
   UiSceneTest() {
-    RegisterUiTypes();
+    app::WireEngine(*engine, {.physics = false});
     engine->SetScreenSize(1080, 1920);
   }
 };
@@ -51,6 +51,7 @@ TEST_F(UiSceneTest, ALevelFileBuildsTheInterface) {
   int heard = 0;
   auto roots = SceneLoader(scene()).LoadSceneText(kScene, "ui.json");
   ASSERT_EQ(roots.size(), 1u);
+  RunFrames(1);
   SceneObject& canvasObj = *roots[0];
   auto* canvas = canvasObj.GetComponent<Canvas>();
   ASSERT_NE(canvas, nullptr);
@@ -86,6 +87,8 @@ TEST_F(UiSceneTest, ACopyKeepsTheLivePosition) {
   bar.object().GetComponent<RectTransform>()->SetAnchoredPosition({50, -60});
   SceneObject& copy = scene().Instantiate(bar.object(), &roots[0]->transform());
   EXPECT_EQ(copy.GetComponent<RectTransform>()->anchoredPosition(), glm::vec2(50, -60));
+  RunFrames(1);
+  EXPECT_EQ(copy.transform().localPosition(), glm::vec3(-220, 420, 0));
   EXPECT_EQ(copy.transform().localPosition(), bar.localPosition());
 }
 
@@ -106,6 +109,7 @@ TEST_F(UiSceneTest, AnAnchoredPositionSetWhileHiddenSurvivesTheFirstShow) {
   EXPECT_EQ(rt->anchoredPosition(), glm::vec2(50, 60));
   panel.SetActive(true);
   EXPECT_EQ(rt->anchoredPosition(), glm::vec2(50, 60)) << "showing it keeps what code set";
+  RunFrames(1);
   EXPECT_EQ(panel.transform().localPosition(), glm::vec3(50, 60, 0));
 }
 
