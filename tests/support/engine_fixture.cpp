@@ -19,8 +19,9 @@ EngineFixture::EngineFixture() {
   platform::Log::ClearCaptured();
   platform::Random::Seed(12345);
   platform::SettingsStore::SetCurrent(&store);
-  app::RegisterAllTypes();
   engine = std::make_unique<platform::Engine>(AssetsDir());
+  // The program's wiring; tests of physics add the world themselves.
+  app::WireEngine(*engine, {.physics = false});
 }
 
 EngineFixture::~EngineFixture() {
