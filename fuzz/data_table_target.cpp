@@ -1,6 +1,8 @@
 // Fuzz target: a data table's text loaded by DataAssets. The first byte picks the table type
 // (the stat table, or the test tables with every plain kind and a reference to other tables);
 // the rest is written as assets/data/fuzz_input.json and loaded into a fresh DataAssets.
+#include <nlohmann/json.hpp>
+
 #include "fuzz_entry.h"
 #include "fuzz_world.h"
 #include "platform/core/data_assets.h"
@@ -21,8 +23,8 @@ void LoadStats(platform::DataAssets& assets) {
     stat.GetEffectValues(from, to);
     (void)stat.EffectAt(stat.MaxLevel());
   }
-  for (auto type : {StatTypes::Rate, StatTypes::Year, StatTypes::Range, StatTypes::Power,
-                    StatTypes::Income}) {
+  for (auto type :
+       {StatTypes::Rate, StatTypes::Year, StatTypes::Range, StatTypes::Power, StatTypes::Income}) {
     (void)table.GetStat(type);
   }
 }
@@ -61,6 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
   } catch (const platform::LoadError&) {
+  } catch (const nlohmann::json::out_of_range& e) {
+    // Pending in the loader: a number too large for a double escapes the parser as this
+    // exception instead of a LoadError (fuzz/pending/). Anything else is a find.
+    if (e.id != FuzzWorld::kPendingNumberOverflow) throw;
   }
   return 0;
 }

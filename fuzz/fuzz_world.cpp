@@ -37,6 +37,13 @@ constexpr const char* kFixedAssets[][2] = {
     {"data/size.json", R"({"size": 3})"},
 };
 
+// Inputs are written to a file once per run: memory-backed storage makes that cheap.
+fs::path ScratchRoot() {
+  std::error_code ec;
+  if (fs::is_directory("/dev/shm", ec)) return "/dev/shm";
+  return fs::temp_directory_path();
+}
+
 }  // namespace
 
 FuzzWorld& FuzzWorld::Get() {
@@ -44,8 +51,7 @@ FuzzWorld& FuzzWorld::Get() {
   return world;
 }
 
-FuzzWorld::FuzzWorld()
-    : assets_(fs::temp_directory_path() / ("punchline_fuzz_" + std::to_string(getpid()))) {
+FuzzWorld::FuzzWorld() : assets_(ScratchRoot() / ("punchline_fuzz_" + std::to_string(getpid()))) {
   platform::Log::SetConsoleEnabled(false);
   platform::Random::Seed(12345);
   platform::SettingsStore::SetCurrent(&store_);

@@ -76,21 +76,50 @@ void StoreLine(std::string_view line) {
   auto& store = FuzzWorld::Get().store();
   const std::string_view value = line.substr(1);
   switch (line[0]) {
-    case 'c': store.SetString("Currency_Coins", value); break;
-    case 'C': StoreInt("Currency_Coins", value); break;
-    case 't': store.SetString("_daily_time", value); break;
-    case 'p': store.SetString("_purchasablePrice_3", value); break;
-    case 'P': store.SetString("highScore", value); break;
-    case 'd': StoreInt("next_day", value); break;
-    case 'm': StoreInt("next_month", value); break;
-    case 'y': StoreInt("next_year", value); break;
-    case 'f': StoreFloat("soundVolume", value); break;
-    case 'x': StoreFloat("playerXP", value); break;
-    case 'l': store.SetString("DeckEquippedCards", value); break;
-    case 'u': store.SetString("DeckCardLevels", value); break;
-    case 'w': store.SetString("weights", value); break;
-    case 's': store.SetString("names", value); break;
-    default: break;
+    case 'c':
+      store.SetString("Currency_Coins", value);
+      break;
+    case 'C':
+      StoreInt("Currency_Coins", value);
+      break;
+    case 't':
+      store.SetString("_daily_time", value);
+      break;
+    case 'p':
+      store.SetString("_purchasablePrice_3", value);
+      break;
+    case 'P':
+      store.SetString("highScore", value);
+      break;
+    case 'd':
+      StoreInt("next_day", value);
+      break;
+    case 'm':
+      StoreInt("next_month", value);
+      break;
+    case 'y':
+      StoreInt("next_year", value);
+      break;
+    case 'f':
+      StoreFloat("soundVolume", value);
+      break;
+    case 'x':
+      StoreFloat("playerXP", value);
+      break;
+    case 'l':
+      store.SetString("DeckEquippedCards", value);
+      break;
+    case 'u':
+      store.SetString("DeckCardLevels", value);
+      break;
+    case 'w':
+      store.SetString("weights", value);
+      break;
+    case 's':
+      store.SetString("names", value);
+      break;
+    default:
+      break;
   }
 }
 
