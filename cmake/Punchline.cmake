@@ -18,6 +18,17 @@ if(PUNCHLINE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Every library is built with coverage for libFuzzer; only the fuzz targets link its main.
+# -fsanitize=function is left out: clang 14 cannot compile it for coroutine code.
+if(PUNCHLINE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "PUNCHLINE_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                      -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # punchline_library(NAME SOURCES ... DEPS ...): one library per source folder.
 function(punchline_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})

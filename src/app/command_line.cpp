@@ -1,9 +1,52 @@
+// Parses the program's options with CLI11. Every number is checked as plain decimal text here,
+// because CLI11 alone reads "0x10" as 16, "010" as 8 and clamps a seed too long for 64 bits.
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <limits>
+#include <string_view>
 
 namespace app {
+namespace {
+
+// Longest part of a bad value echoed back, so the message stays one short line.
+constexpr size_t kShownValueChars = 24;
+
+std::string Shown(const std::string& text) {
+  if (text.size() <= kShownValueChars) return "\"" + text + "\"";
+  return "\"" + text.substr(0, kShownValueChars) + "...\"";
+}
+
+// Accepts decimal digits only, from `lo` to `hi`, and hands CLI11 the digits without leading
+// zeros (which it would read as octal).
+CLI::Validator Decimal(uint64_t lo, uint64_t hi) {
+  return CLI::Validator(
+      [lo, hi](std::string& text) -> std::string {
+        uint64_t value = 0;
+        const char* end = text.data() + text.size();
+        const bool digitsOnly =
+            !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        const auto parsed = std::from_chars(text.data(), end, value);
+        if (!digitsOnly || parsed.ec != std::errc() || parsed.ptr != end || value < lo ||
+            value > hi) {
+          return Shown(text) + " is not a whole number from " + std::to_string(lo) + " to " +
+                 std::to_string(hi);
+        }
+        text = std::to_string(value);
+        return {};
+      },
+      "UINT");
+}
+
+const CLI::Validator kNotEmpty(
+    [](const std::string& text) -> std::string {
+      return text.empty() ? "needs a folder name (leave the option out for the default)"
+                          : std::string();
+    },
+    "DIR");
+
+}  // namespace
 
 CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
   Result result;
@@ -12,22 +55,14 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
   cli.add_flag("--headless", o.headless,
                "Run without a window or audio device on a fixed 60 Hz clock");
   cli.add_option("--frames", o.frames, "Stop a headless run after N frames")
-      ->check(CLI::Range(1LL, 100'000'000LL));
-  // The conversion to an unsigned number would take "-1" as the largest seed.
-  const CLI::Validator wholeSeed(
-      [](const std::string& text) {
-        return text.find('-') == std::string::npos
-                   ? std::string()
-                   : "Value " + text + " is not a whole number from 0 to " +
-                         std::to_string(std::numeric_limits<uint64_t>::max());
-      },
-      "UINT");
+      ->transform(Decimal(1, 100'000'000));
   cli.add_option("--seed", o.seed, "Seed of the game's random source (same seed, same game)")
-      ->check(wholeSeed);
+      ->transform(Decimal(0, std::numeric_limits<uint64_t>::max()));
   cli.add_option("--data-dir", o.dataDir,
-                 "Folder for the settings store (default: the user's data folder)");
+                 "Folder for the settings store (default: the user's data folder)")
+      ->check(kNotEmpty);
   cli.add_option("--scene", o.scene, "Build index of the scene to start in")
-      ->check(CLI::Range(0, std::numeric_limits<int>::max()));
+      ->transform(Decimal(0, static_cast<uint64_t>(std::numeric_limits<int>::max())));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -24,9 +24,28 @@ TEST(CommandLineTest, ReadsEveryOption) {
 }
 
 TEST(CommandLineTest, RejectsBadInputWithExitCode2) {
+  const std::string longSeed(300, '9');
   const std::vector<std::vector<const char*>> bad = {
-      {"--frames", "ten"}, {"--frames", "0"}, {"--frames", "-5"}, {"--seed", "x"}, {"--seed", "-1"},
-      {"--scene", "-1"},   {"--scene", "x"},  {"--wings"},        {"--frames"},
+      {"--frames", "ten"},
+      {"--frames", "0"},
+      {"--frames", "-5"},
+      {"--frames", "0x10"},  // not read as 16
+      {"--frames", "1e3"},
+      {"--frames", "100000001"},
+      {"--seed", "x"},
+      {"--seed", "-1"},
+      {"--seed", "99999999999999999999999"},  // not clamped to the largest seed
+      {"--seed", "18446744073709551616"},
+      {"--seed", "0x10"},
+      {"--seed", "+5"},
+      {"--seed", longSeed.c_str()},
+      {"--data-dir", ""},  // not silently the user's data folder
+      {"--scene", "-1"},
+      {"--scene", "x"},
+      {"--scene", "0x1"},
+      {"--scene", "2147483648"},
+      {"--wings"},
+      {"--frames"},
   };
   for (const auto& args : bad) {
     auto r = Parse(args);
@@ -37,6 +56,15 @@ TEST(CommandLineTest, RejectsBadInputWithExitCode2) {
     EXPECT_NE(first.find(args[0]), std::string::npos) << first;
     EXPECT_LT(first.size(), 100u) << first;
   }
+}
+
+TEST(CommandLineTest, NumbersAreReadAsPlainDecimal) {
+  // Leading zeros are decimal too, not octal.
+  auto r = Parse({"--frames", "0016", "--seed", "18446744073709551615", "--scene", "07"});
+  ASSERT_EQ(r.outcome, app::CommandLine::Outcome::Run) << r.message;
+  EXPECT_EQ(r.options.frames, 16);
+  EXPECT_EQ(r.options.seed, 18446744073709551615u);
+  EXPECT_EQ(r.options.scene, 7);
 }
 
 TEST(CommandLineTest, HelpExitsWithZero) {

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -19,8 +20,6 @@ namespace {
 constexpr int64_t kKindInt = 0;
 constexpr int64_t kKindFloat = 1;
 constexpr int64_t kKindString = 2;
-
-constexpr int kBusyTimeoutMs = 5000;
 
 // Resets and unbinds a statement when a call leaves, so cached statements never hold a lock
 // or a pointer into a caller's text.
@@ -46,9 +45,17 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
                            static_cast<int>(text.size()), nullptr);
 }
 
+// Busy and locked both mean another connection holds the file: in practice another copy of
+// the game (or a tool) that has it open.
+bool IsBusy(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 }  // namespace
 
-SqliteStore::SqliteStore(const std::filesystem::path& file) : file_(file) {
+SqliteStore::SqliteStore(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout)
+    : file_(file) {
   const int rc =
       sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
@@ -58,7 +65,7 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) : file_(file) {
         fmt::format("cannot open the settings store '{}': {}", file_.string(), cause));
   }
   try {
-    Configure();
+    Configure(busyTimeout);
   } catch (...) {
     Close();
     throw;
@@ -77,9 +84,13 @@ void SqliteStore::Close() {
   db_ = nullptr;
 }
 
-void SqliteStore::Configure() {
+void SqliteStore::Configure(std::chrono::milliseconds busyTimeout) {
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // Another copy of the game writing at the same moment holds the file for a few milliseconds:
+  // wait for it instead of failing the write.
+  const auto timeoutMs = std::clamp<std::chrono::milliseconds::rep>(
+      busyTimeout.count(), 0, std::numeric_limits<int>::max());
+  sqlite3_busy_timeout(db_, static_cast<int>(timeoutMs));
   if (sqlite3_db_readonly(db_, "main") == 1) {
     throw std::runtime_error(fmt::format(
         "the settings store '{}' is read-only; progress could not be saved", file_.string()));
@@ -88,23 +99,35 @@ void SqliteStore::Configure() {
   // Everything is checked by reading before anything is written, so a file we refuse (another
   // program's, or damaged) is left exactly as it was.
   std::string answer;
-  if (!QueryText("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'",
-                 answer)) {
-    throw std::runtime_error(fmt::format("the settings store '{}' is not a usable database: {}",
-                                         file_.string(), answer));
-  }
+  int rc = QueryText(
+      "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'", answer);
+  if (rc != SQLITE_ROW) FailOpen(rc, "is not a usable database", answer);
   const bool hasTable = answer != "0";
-  if (!QueryText("PRAGMA quick_check", answer) || answer != "ok") {
-    throw std::runtime_error(
-        fmt::format("the settings store '{}' is damaged: {}", file_.string(), answer));
+  rc = QueryText("PRAGMA quick_check", answer);
+  if (rc != SQLITE_ROW || answer != "ok") FailOpen(rc, "is damaged", answer);
+  if (hasTable) {
+    sqlite3_finalize(Prepare("SELECT key, kind, value FROM settings"));
+  } else {
+    // A database that already holds tables but none of ours is another program's file.
+    rc = QueryText(
+        "SELECT ifnull(group_concat(name, ', '), '') FROM sqlite_master "
+        "WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+        answer);
+    if (rc != SQLITE_ROW) FailOpen(rc, "is not a usable database", answer);
+    if (!answer.empty()) {
+      throw std::runtime_error(fmt::format(
+          "the settings store '{}' has an unexpected layout: it holds other tables ({}) and no "
+          "settings table, so it belongs to another program and was left as it was",
+          file_.string(), answer));
+    }
   }
-  if (hasTable) sqlite3_finalize(Prepare("SELECT key, kind, value FROM settings"));
 
   // WAL with synchronous=NORMAL: a commit has reached the WAL file through the OS when the write
   // returns, so killing the process loses nothing and cannot damage the file; only a power cut
   // may roll back the last few commits (still without damage). FULL would add an fsync to every
   // write, which on phone storage stalls frames while coins are credited one icon at a time.
-  if (!QueryText("PRAGMA journal_mode=WAL", answer)) Fail("cannot be set up");
+  rc = QueryText("PRAGMA journal_mode=WAL", answer);
+  if (rc != SQLITE_ROW) FailOpen(rc, "cannot be set up", answer);
   const char* sync = "PRAGMA synchronous=NORMAL";
   if (answer != "wal") {
     Log::Warning(fmt::format(
@@ -112,32 +135,45 @@ void SqliteStore::Configure() {
         file_.string()));
     sync = "PRAGMA synchronous=FULL";
   }
-  if (sqlite3_exec(db_, sync, nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_exec(db_,
-                   "CREATE TABLE IF NOT EXISTS settings ("
-                   "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
-                   nullptr, nullptr, nullptr) != SQLITE_OK) {
-    Fail("cannot be set up");
+  rc = sqlite3_exec(db_, sync, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_exec(db_,
+                      "CREATE TABLE IF NOT EXISTS settings ("
+                      "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+                      nullptr, nullptr, nullptr);
   }
+  if (rc != SQLITE_OK) FailOpen(rc, "cannot be set up", sqlite3_errmsg(db_));
   select_ = Prepare("SELECT kind, value FROM settings WHERE key = ?1");
   upsert_ = Prepare("INSERT OR REPLACE INTO settings (key, kind, value) VALUES (?1, ?2, ?3)");
   delete_ = Prepare("DELETE FROM settings WHERE key = ?1");
   deleteAll_ = Prepare("DELETE FROM settings");
 }
 
-bool SqliteStore::QueryText(const char* sql, std::string& answer) {
+int SqliteStore::QueryText(const char* sql, std::string& answer) {
   sqlite3_stmt* statement = nullptr;
   int rc = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-  const unsigned char* text = rc == SQLITE_ROW ? sqlite3_column_text(statement, 0) : nullptr;
-  answer = text ? reinterpret_cast<const char*>(text) : sqlite3_errmsg(db_);
+  if (rc == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(statement, 0);
+    answer = text ? reinterpret_cast<const char*>(text) : "";
+  } else {
+    answer = sqlite3_errmsg(db_);
+  }
   sqlite3_finalize(statement);
-  return rc == SQLITE_ROW;
+  return rc;
 }
 
-void SqliteStore::Fail(std::string_view what) const {
+void SqliteStore::FailOpen(int rc, std::string_view what, std::string_view cause) const {
+  if (IsBusy(rc)) throw std::runtime_error(InUse());
   throw std::runtime_error(
-      fmt::format("the settings store '{}' {}: {}", file_.string(), what, sqlite3_errmsg(db_)));
+      fmt::format("the settings store '{}' {}: {}", file_.string(), what, cause));
+}
+
+std::string SqliteStore::InUse() const {
+  return fmt::format(
+      "the settings store '{}' is in use by another copy of the game (or another program); "
+      "close it and try again",
+      file_.string());
 }
 
 sqlite3_stmt* SqliteStore::Prepare(const char* sql) {
@@ -225,8 +261,9 @@ void SqliteStore::StepWrite(sqlite3_stmt* statement, std::string_view verb, std:
   ResetOnExit reset(statement);
   const int rc = sqlite3_step(statement);
   if (rc != SQLITE_DONE) {
-    throw std::runtime_error(fmt::format("settings store '{}': cannot {} '{}': {}", file_.string(),
-                                         verb, key, sqlite3_errstr(rc)));
+    const std::string cause = IsBusy(rc) ? InUse() : sqlite3_errstr(rc);
+    throw std::runtime_error(
+        fmt::format("settings store '{}': cannot {} '{}': {}", file_.string(), verb, key, cause));
   }
 }
 

@@ -3,6 +3,7 @@
 // The app opens it at start-up and sets it as the current store; nothing else includes SQLite.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -19,10 +20,15 @@ class SqliteStore final : public SettingsStore {
   /// Name of the store's file inside the data directory.
   static constexpr const char* kFileName = "settings.db";
 
+  /// How long a call waits for another connection that holds the file before failing.
+  static constexpr std::chrono::milliseconds kBusyTimeout{5000};
+
   /// Opens `file`, creating it when missing. Throws std::runtime_error naming the file when it
-  /// cannot be opened or written, is not a database, is damaged or holds another layout; the
-  /// file is then left as it was.
-  explicit SqliteStore(const std::filesystem::path& file);
+  /// cannot be opened or written, is not a database, is damaged, holds another layout (another
+  /// program's tables) or stays in use by another copy of the game for `busyTimeout`; the file
+  /// is then left as it was.
+  explicit SqliteStore(const std::filesystem::path& file,
+                       std::chrono::milliseconds busyTimeout = kBusyTimeout);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -51,10 +57,13 @@ class SqliteStore final : public SettingsStore {
     std::string text;
   };
 
-  void Configure();
-  /// Runs a one-row query; false with SQLite's message in `answer` when it gave no row.
-  bool QueryText(const char* sql, std::string& answer);
-  [[noreturn]] void Fail(std::string_view what) const;
+  void Configure(std::chrono::milliseconds busyTimeout);
+  /// Runs a one-row query; its result code (SQLITE_ROW when it gave a row, the first column's
+  /// text then in `answer`, else SQLite's message).
+  int QueryText(const char* sql, std::string& answer);
+  /// Throws the opening error for result `rc`: "in use" when another connection holds the file.
+  [[noreturn]] void FailOpen(int rc, std::string_view what, std::string_view cause) const;
+  std::string InUse() const;
   sqlite3_stmt* Prepare(const char* sql);
   /// False when the key is absent or the read failed (the failure is logged).
   bool Lookup(std::string_view key, Stored& out) const;

@@ -225,11 +225,18 @@ class Reader final : public Fields {
 
 }  // namespace
 
-std::string PlainRecordJson::Write(const Describer& describe) {
+std::string PlainRecordJson::Write(const Describer& describe, bool* replaced) {
   OrderedJson root = OrderedJson::object();
   Writer writer(root);
   describe(writer);
-  return root.dump();
+  if (replaced) *replaced = false;
+  try {
+    return root.dump();
+  } catch (const nlohmann::json::type_error&) {
+    // Only text that is not UTF-8 fails to dump; keep the rest of the record rather than lose it.
+    if (replaced) *replaced = true;
+    return root.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
 }
 
 bool PlainRecordJson::Read(std::string_view text, const Describer& describe, std::string& error) {

@@ -28,7 +28,8 @@ class SerializedList {
   T& operator[](int index) { return list.at(static_cast<size_t>(index)); }
   const T& operator[](int index) const { return list.at(static_cast<size_t>(index)); }
 
-  /// Writes {"list":[...]} as a string entry under `keyword`.
+  /// Writes {"list":[...]} as a string entry under `keyword`. A string element holding bytes that
+  /// are not UTF-8 is stored with U+FFFD in their place, and an error naming the key is logged.
   void Save(std::string_view keyword) const;
   /// Adopts the list stored under `keyword`; an absent key, or a text that does not read as a
   /// list of T (logged as a warning), leaves an empty list.
@@ -53,7 +54,13 @@ template <class T>
 void SerializedList<T>::Save(std::string_view keyword) const {
   // The writer only reads the fields; Describe just has no const form.
   auto& self = const_cast<SerializedList&>(*this);
-  platform::SettingsStore::Current().SetString(keyword, PlainRecordJson::Write(self));
+  bool replaced = false;
+  const std::string text = PlainRecordJson::Write(self, &replaced);
+  if (replaced) {
+    platform::Log::Error("Stored list \"" + std::string(keyword) +
+                         "\" holds text that is not UTF-8; it was saved with U+FFFD in its place.");
+  }
+  platform::SettingsStore::Current().SetString(keyword, text);
 }
 
 template <class T>

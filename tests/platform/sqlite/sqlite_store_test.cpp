@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/null/settings_store_contract.h"
 #include "support/scratch_dir.h"
@@ -34,10 +36,35 @@ void RunSql(const fs::path& file, const char* sql) {
   sqlite3_close(db);
 }
 
+// A connection of another process-like owner that holds the file's lock until it goes away.
+class LockHolder {
+ public:
+  LockHolder(const fs::path& file, const char* sql) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+  }
+  ~LockHolder() { Release(); }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+  void Release() {
+    if (db_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+constexpr std::chrono::milliseconds kShortWait{20};
+
 // Expects opening `file` to fail with a message that names the file and contains `cause`.
-void ExpectRefused(const fs::path& file, const std::string& cause) {
+void ExpectRefused(const fs::path& file, const std::string& cause,
+                   std::chrono::milliseconds busyTimeout = SqliteStore::kBusyTimeout) {
   try {
-    SqliteStore store(file);
+    SqliteStore store(file, busyTimeout);
     ADD_FAILURE() << "opened " << file;
   } catch (const std::runtime_error& error) {
     const std::string message = error.what();
@@ -110,6 +137,65 @@ TEST_F(SqliteStoreFile, RefusesFilesItCannotUseAndLeavesThemAlone) {
   const std::string before = ReadBytes(foreign);
   ExpectRefused(foreign, "unexpected layout");
   EXPECT_EQ(ReadBytes(foreign), before);
+}
+
+TEST_F(SqliteStoreFile, RefusesAnotherProgramsDatabaseUntouched) {
+  // Another program's file under our name: its own tables, no settings table.
+  RunSql(file,
+         "CREATE TABLE scores (player TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 3);"
+         "CREATE TABLE meta (k TEXT);");
+  const std::string before = ReadBytes(file);
+  ExpectRefused(file, "another program");
+  ExpectRefused(file, "scores");
+  EXPECT_EQ(ReadBytes(file), before);
+  EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+  EXPECT_FALSE(fs::exists(file.string() + "-shm"));
+
+  // An empty database (no tables at all) is ours to set up.
+  const fs::path empty = dir / "empty.db";
+  RunSql(empty, "PRAGMA user_version = 0;");
+  SqliteStore store(empty);
+  store.SetInt("a", 1);
+  EXPECT_EQ(store.GetInt("a"), 1);
+}
+
+TEST_F(SqliteStoreFile, AStoreHeldByAnotherCopySaysSo) {
+  { SqliteStore store(file); }
+  {
+    // Another copy holding the whole file: even reading it is refused.
+    LockHolder other(file, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;");
+    ExpectRefused(file, "in use by another copy of the game", kShortWait);
+  }
+  SqliteStore store(file, kShortWait);
+  store.SetInt("kept", 1);
+  {
+    // Another copy in the middle of a write: ours gives up after the wait, naming the cause.
+    LockHolder other(file, "BEGIN IMMEDIATE; INSERT INTO settings VALUES ('x', 0, 1);");
+    try {
+      store.SetInt("blocked", 2);
+      ADD_FAILURE() << "wrote while another copy held the file";
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find("in use by another copy of the game"),
+                std::string::npos)
+          << error.what();
+    }
+    EXPECT_EQ(store.GetInt("kept"), 1);  // reads still go on
+  }
+  store.SetInt("blocked", 2);
+  EXPECT_EQ(store.GetInt("blocked"), 2);
+}
+
+TEST_F(SqliteStoreFile, WaitsForAShortLockInsteadOfFailing) {
+  SqliteStore store(file);
+  LockHolder other(file, "BEGIN IMMEDIATE; INSERT INTO settings VALUES ('x', 0, 1);");
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    other.Release();
+  });
+  EXPECT_NO_THROW(store.SetInt("after", 3));
+  release.join();
+  EXPECT_EQ(store.GetInt("after"), 3);
+  EXPECT_EQ(store.GetInt("x"), 1);
 }
 
 TEST_F(SqliteStoreFile, RefusesADamagedFile) {

@@ -129,6 +129,43 @@ TEST_F(SerializedListTest, FloatElementsBeyondTheFloatRangeAreUnreadable) {
   EXPECT_TRUE(Log::CapturedContains(Log::Level::Warning, "/list/1: expected a number in range"));
 }
 
+// A stored record with a text member, such as a name the player typed.
+struct NamedUnit {
+  std::string name;
+  int32_t level = 0;
+  void Describe(platform::Fields& f) {
+    f.Field("name", name);
+    f.Field("level", level);
+  }
+};
+
+TEST_F(SerializedListTest, TextThatIsNotUtf8IsSavedReplacedWithAnError) {
+  // Latin-1, a cut-off sequence, a lone continuation byte, and good text beside them.
+  const std::vector<std::string> names = {"caf\xe9", "\xe4\xb8", "\x80x", "关卡"};
+  SerializedList<NamedUnit> units;
+  for (size_t i = 0; i < names.size(); ++i) units.Add({names[i], static_cast<int32_t>(i + 1)});
+  ASSERT_NO_THROW(units.Save("units"));
+  EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, "\"units\""));
+  EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, "not UTF-8"));
+
+  // Everything else in the list is kept and reads back.
+  Log::ClearCaptured();
+  SerializedList<NamedUnit> back;
+  back.Load("units");
+  ASSERT_EQ(back.Count(), 4);
+  EXPECT_EQ(back[0].name, "caf\uFFFD");
+  EXPECT_EQ(back[1].name.find("\uFFFD"), 0u);
+  EXPECT_EQ(back[3].name, "关卡");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(back[i].level, i + 1);
+  EXPECT_TRUE(Log::Captured().empty());
+
+  // Good text saves without a word.
+  SerializedList<std::string> plain(std::vector<std::string>{"关卡 12", ""});
+  plain.Save("plain");
+  EXPECT_EQ(store.GetString("plain"), R"({"list":["关卡 12",""]})");
+  EXPECT_TRUE(Log::Captured().empty());
+}
+
 TEST_F(SerializedListTest, ArrayWrapper) {
   SerializedArray<int> row(3);
   EXPECT_EQ(row.Length(), 3);
