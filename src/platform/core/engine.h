@@ -27,6 +27,7 @@
 
 namespace platform {
 
+class AssetCatalogue;
 class DataAssets;
 
 class Engine {
@@ -44,6 +45,8 @@ class Engine {
   RoutineScheduler& routines() { return scheduler_; }
   Scene& scene() { return *scene_; }
   DataAssets& dataAssets() { return *dataAssets_; }
+  /// Asset names and handles, the prefab cache and the layer names.
+  AssetCatalogue& assets() { return *assets_; }
   const std::filesystem::path& assetsRoot() const { return assetsRoot_; }
 
   /// Runs one frame that took `realSeconds` of wall time (1/60 in headless runs).
@@ -87,6 +90,7 @@ class Engine {
   Clock clock_;
   RoutineScheduler scheduler_;
   std::unique_ptr<Scene> scene_;
+  std::unique_ptr<AssetCatalogue> assets_;
   std::unique_ptr<DataAssets> dataAssets_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   mutable std::vector<std::string> buildList_;

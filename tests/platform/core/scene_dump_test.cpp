@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/asset_catalogue.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/transform.h"
@@ -25,6 +26,7 @@ TEST_F(SceneDumpTest, ADumpLoadsBackToTheSameScene) {
   assets.Write("data/table.json", R"({"rows": [{"key": "a", "value": 1}]})");
   engine.reset();
   engine = std::make_unique<Engine>(assets.root());
+  engine->assets().Declare(AssetKind::Sprite, "icon");
   SceneLoader(scene()).LoadSceneText(R"({"objects": [
       {"id": "g", "name": "Gad get", "layer": 4, "keep": true, "position": [0.1, 2, 3], "euler": [0, 90, 0],
        "components": [{"type": "Gadget", "enabled": false, "fields": {

@@ -34,7 +34,7 @@ const std::string kGadget = R"({"id": "bad", "components": [{"type": "Gadget", "
 const std::string kField = "/objects/1/components/0/fields/";
 
 const BadCase kCases[] = {
-    {"bad JSON", "{\"objects\": [{\"name\": \"A\"}", "scenes/bad.json", "",
+    {"bad JSON", "{\"objects\": [{\"name\": \"A\"}", "scenes/bad.json", "/objects/1",
      "valid JSON; parse error at line 1"},
     {"JSON nested too deep to show", std::string(100000, '[') + std::string(100000, ']'),
      "scenes/bad.json", "", "JSON nested at most"},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/asset_catalogue.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/core/type_registry.h"
@@ -47,6 +48,7 @@ class SceneLoaderTest : public testing_support::EngineFixture {
 };
 
 TEST_F(SceneLoaderTest, ReadsEveryFieldKind) {
+  const int icon = engine->assets().Declare(AssetKind::Sprite, "coin_icon");
   auto roots = Load(R"({"objects": [{"name": "G", "components": [{"type": "Gadget", "fields": {
       "flag": true, "count": -12, "big": 9007199254740993, "speed": 0.25, "label": "文字",
       "mood": "Angry", "size": [1, 2], "offset": [1, 2, 3], "box": [1, 2, 3, 4],
@@ -80,6 +82,7 @@ TEST_F(SceneLoaderTest, ReadsEveryFieldKind) {
   EXPECT_FLOAT_EQ(g->curve.keys()[0].time, 0.0f) << "keys are sorted by time";
   EXPECT_FLOAT_EQ(g->curve.keys()[1].inSlope, 3.0f);
   EXPECT_EQ(g->sprite.name, "coin_icon");
+  EXPECT_EQ(g->sprite.handle, icon);
   EXPECT_FLOAT_EQ(g->step.at, 2.5f);
   EXPECT_EQ(g->step.count, 0) << "a field missing from a record keeps its default";
   EXPECT_EQ(g->step.weights, (std::vector<float>{0.5f, 1.0f}));

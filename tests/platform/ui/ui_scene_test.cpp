@@ -2,6 +2,7 @@
 // range on creation, anchored positions placed in the canvas, and copies that keep them.
 #include <gtest/gtest.h>
 
+#include "platform/core/asset_catalogue.h"
 #include "platform/core/engine.h"
 #include "platform/core/load_error.h"
 #include "platform/core/scene_loader.h"
@@ -43,6 +44,7 @@ class UiSceneTest : public testing_support::EngineFixture {
  protected:
   UiSceneTest() {
     RegisterUiTypes();
+    engine->assets().Declare(AssetKind::Sprite, "bar");  // no renderer makes sprites here
     engine->SetScreenSize(1080, 1920);
   }
 };
