@@ -89,10 +89,13 @@ class DepthLimitedBuilder {
   // Where the value being read sits, as a JSON pointer.
   std::string Pointer() const {
     std::string out;
-    for (const Frame& o : open_) {
+    for (size_t i = 0; i < open_.size(); ++i) {
+      const Frame& o = open_[i];
       out += "/";
       if (o.value->is_array()) {
-        out += std::to_string(o.value->size());
+        // An enclosing array holds the open element already; the innermost not yet.
+        const size_t size = o.value->size();
+        out += std::to_string(i + 1 < open_.size() ? size - 1 : size);
         continue;
       }
       for (char c : o.key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);

@@ -89,6 +89,28 @@ glm::vec<N, float> VectorOf(const json& v, const JsonPlace& place) {
   return out;
 }
 
+// Hand-written values such as 0.7071 are close to unit length. Transforms normalise what they
+// are given, and normalising a float quaternion may move it again the next time (or swing
+// between two values): settle on a unit value that normalising keeps, so dump -> load -> dump
+// gives the same text.
+glm::quat Settled(glm::quat q) {
+  for (int i = 0; i < 4; ++i) {
+    const glm::quat next = glm::normalize(q);
+    if (next == q) return q;
+    q = next;
+  }
+  for (int c = 3; c >= 0; --c) {
+    for (float toward : {2.0f, -2.0f}) {
+      glm::quat p = q;
+      for (int step = 0; step < 4; ++step) {
+        p[c] = std::nextafter(p[c], toward);
+        if (glm::normalize(p) == p) return p;
+      }
+    }
+  }
+  return q;
+}
+
 glm::quat QuatOf(const json& v, const JsonPlace& place) {
   const char* expected = "a rotation [x, y, z, w] or {\"euler\": [x, y, z]}";
   glm::quat q;
@@ -103,15 +125,7 @@ glm::quat QuatOf(const json& v, const JsonPlace& place) {
   }
   float len = glm::length(q);
   if (!(len > 1e-6f)) Fail(place, "a rotation of non-zero length", v);
-  // Hand-written values such as 0.7071 are close to unit length. Normalising a float quaternion
-  // may move it again the next time, and transforms normalise what they are given: settle on a
-  // value that normalising keeps, so dump -> load -> dump gives the same text.
-  for (int i = 0; i < 8; ++i) {
-    const glm::quat next = glm::normalize(q);
-    if (next == q) break;
-    q = next;
-  }
-  return q;
+  return Settled(q);
 }
 
 int HexDigit(char c) {

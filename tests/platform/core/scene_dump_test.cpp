@@ -72,6 +72,24 @@ TEST_F(SceneDumpTest, ADumpLoadsBackToTheSameScene) {
   EXPECT_FALSE(first["objects"][2].contains("id")) << "only referenced objects get an id";
 }
 
+TEST_F(SceneDumpTest, RotationsNotOfUnitLengthSettleOnTheFirstLoad) {
+  const char* rotations[] = {"[0.1, 0.2, 0.3, 0.9]", "[0.7071, 0, 0, 0.7071]", "[1, 1, 1, 1]",
+                             "[0, 0.3, 0, 0.95]", "[-0.5, 0.5, 0.5, 0.49999]"};
+  for (const char* r : rotations) {
+    std::string text = std::string(R"({"objects": [{"name": "R", "rotation": )") + r +
+                       R"(, "components": [{"type": "Gadget", "fields": {"turn": )" + r + "}}]}]}";
+    std::vector<std::string> dumps;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+      auto roots = SceneLoader(scene()).LoadSceneText(text, "scenes/turn.json");
+      text = SceneDump::Dump(scene()).dump();
+      dumps.push_back(text);
+      scene().DestroyImmediate(*roots[0]);
+    }
+    EXPECT_EQ(dumps[1], dumps[0]) << r;
+    EXPECT_EQ(dumps[2], dumps[0]) << r;
+  }
+}
+
 TEST_F(SceneDumpTest, ReferencesOutOfADumpedTreeAreNull) {
   SceneObject& outside = scene().CreateObject("Outside");
   SceneObject& root = scene().CreateObject("Root");

@@ -36,6 +36,10 @@ const std::string kField = "/objects/1/components/0/fields/";
 const BadCase kCases[] = {
     {"bad JSON", "{\"objects\": [{\"name\": \"A\"}", "scenes/bad.json", "/objects/1",
      "valid JSON; parse error at line 1"},
+    {"number out of range", R"({"position": [0, 1e999, 0]})", "scenes/bad.json",
+     "/objects/1/position/1", "a number a float or an integer can hold (number overflow"},
+    {"JSON nested one level too deep", std::string(257, '[') + std::string(257, ']'),
+     "scenes/bad.json", "", "JSON nested at most 256 deep"},
     {"JSON nested too deep to show", std::string(100000, '[') + std::string(100000, ']'),
      "scenes/bad.json", "", "JSON nested at most"},
     {"unknown type", R"({"components": [{"type": "Nope"}]})", "scenes/bad.json",
