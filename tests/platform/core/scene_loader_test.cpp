@@ -230,6 +230,47 @@ TEST_F(SceneLoaderTest, ALoadAskedForNowInsideAFrameOrALoadWaitsForTheEndOfTheFr
   EXPECT_EQ(engine->activeSceneIndex(), 2);
 }
 
+TEST_F(SceneLoaderTest, ABadLevelAskedForDuringPlayLeavesTheCurrentOneRunning) {
+  TypeRegistry::Get().RegisterComponent<SceneSwitcher>("SceneSwitcher");
+  TempAssets assets;
+  assets.Write("scenes/build.json", R"(["scenes/good.json", "scenes/bad.json"])");
+  assets.Write("scenes/good.json",
+               R"({"objects": [{"name": "Good", "components": [{"type": "SceneSwitcher"}]}]})");
+  assets.Write("prefabs/broken.json",
+               R"({"components": [{"type": "Gadget", "fields": {"count": "many"}}]})");
+  engine.reset();
+  engine = std::make_unique<Engine>(assets.root());
+  engine->LoadSceneNow(0);
+  // Each bad file fails only where it is checked: a type, an asset, a reference, a prefab.
+  struct Case {
+    std::string file, where;
+  } cases[] = {
+      {R"({"objects": [{"name": "A"}, {"components": [{"type": "Nope"}]}]})",
+       "scenes/bad.json: /objects/1/components/0/type"},
+      {R"({"objects": [{"components": [{"type": "Gadget", "fields": {"sprite": "ghost"}}]}]})",
+       "scenes/bad.json: /objects/0/components/0/fields/sprite"},
+      {R"({"objects": [{"components": [{"type": "Gadget", "fields": {"other": "#none"}}]}]})",
+       "scenes/bad.json: /objects/0/components/0/fields/other"},
+      {R"({"objects": [{"name": "A"}, {"prefab": "broken"}]})",
+       "prefabs/broken.json: /components/0/fields/count"},
+      {R"({"objects": [{"name": "A", "position": [0, 1e999, 0]}]})",
+       "scenes/bad.json: /objects/0/position/1"},
+  };
+  for (const Case& c : cases) {
+    assets.Write("scenes/bad.json", c.file);
+    SceneSwitcher::frames = 0;
+    Log::ClearCaptured();
+    engine->LoadScene(1);
+    RunFrames(1);
+    EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, c.where)) << c.where;
+    ASSERT_NE(scene().Find("Good"), nullptr) << c.where;
+    EXPECT_EQ(scene().objectCount(), 1u) << c.where;
+    EXPECT_EQ(engine->activeSceneIndex(), 0);
+    RunFrames(1);
+    EXPECT_EQ(SceneSwitcher::frames, 2) << "the old level still runs: " << c.where;
+  }
+}
+
 TEST(BuildList, TheGameBuildListNamesExistingScenes) {
   platform::Engine engine(testing_support::AssetsDir());
   ASSERT_GE(engine.sceneCount(), 1);
