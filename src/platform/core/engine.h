@@ -56,9 +56,9 @@ class Engine {
   void SetTimeScale(float scale) { clock_.SetTimeScale(scale); }
 
   // Level scenes, listed by build index in assets/scenes/build.json.
-  /// Loads the scene at `buildIndex` now (used at start-up); throws LoadError on bad data, and
-  /// leaves nothing of the failed level in the scene. Asked for during a frame or a load, it
-  /// warns and waits for the end of the frame, as LoadScene does.
+  /// Loads the scene at `buildIndex` now (used at start-up). The file is checked whole before
+  /// the current level unloads: on bad data it throws LoadError and the current level stays. Asked
+  /// for during a frame or a load, it warns and waits for the end of the frame, as LoadScene does.
   void LoadSceneNow(int buildIndex);
   /// Requests a load at the end of this frame (phase 8).
   void LoadScene(int buildIndex);

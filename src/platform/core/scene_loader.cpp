@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
-#include <typeindex>
 #include <unordered_map>
 #include <utility>
 

@@ -2,6 +2,7 @@
 // what was expected there, and nothing of it stays in the scene (no OnCreate ran either).
 #include <gtest/gtest.h>
 
+#include "platform/core/asset_files.h"
 #include "platform/core/engine.h"
 #include "platform/core/load_error.h"
 #include "platform/core/scene_loader.h"
@@ -161,6 +162,19 @@ INSTANTIATE_TEST_SUITE_P(Malformed, SceneLoaderErrorTest, ::testing::ValuesIn(kC
                              name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                            return name;
                          });
+
+TEST(SceneFileErrors, JsonNestedExactlyToTheLimitParses) {
+  const nlohmann::json j = AssetFiles::ParseJson(
+      R"({"a": )" + std::string(255, '[') + "1" + std::string(255, ']') + "}", "deep.json");
+  const nlohmann::json* inner = &j["a"];
+  int depth = 1;
+  while (inner->is_array()) {
+    inner = &(*inner)[0];
+    ++depth;
+  }
+  EXPECT_EQ(depth, 256);
+  EXPECT_EQ(*inner, 1);
+}
 
 TEST(SceneFileErrors, ScenePathsAndMissingFilesAreRefused) {
   TempAssets assets;
