@@ -4,8 +4,8 @@
 #include <exception>
 #include <memory>
 
-#include "app/app_types.h"
 #include "app/command_line.h"
+#include "app/engine_wiring.h"
 #include "app/headless_runner.h"
 #include "platform/core/engine.h"
 #include "platform/core/load_error.h"
@@ -44,7 +44,6 @@ int main(int argc, char** argv) {
     platform::SqliteStore store(dataDir / platform::SqliteStore::kFileName);
     platform::SettingsStore::SetCurrent(&store);
     platform::Random::Seed(o.seed);
-    app::RegisterAppTypes();
 
     if (!o.headless) {
       std::fprintf(stderr, "%s",
@@ -54,6 +53,7 @@ int main(int argc, char** argv) {
     }
 
     platform::Engine engine(AssetsDir());
+    app::WireEngine(engine);
     engine.LoadSceneNow(o.scene);
     app::HeadlessRunner::Summary summary = app::HeadlessRunner::Run(engine, o.frames);
     std::printf("%s\n", summary.Line().c_str());

@@ -11,6 +11,7 @@
 #ifdef PUNCHLINE_HAS_PHYSICS
 #include "helpers/rigidbody_extensions.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/core/type_registry.h"
 #endif
 
 using namespace platform;
@@ -89,4 +90,14 @@ TEST_F(DelayedSetterTest, TheWaitEndsWithItsOwner) {
   }
 }
 
+}  // namespace
+
+namespace {
+// Test-only components, registered like every game type before any is made.
+[[maybe_unused]] const bool kLocalTypesRegistered = [] {
+  platform::TypeRegistry& r = platform::TypeRegistry::Get();
+  r.RegisterComponent<Owner>("DelayedSettersTestOwner");
+  r.RegisterComponent<Tile>("DelayedSettersTestTile");
+  return true;
+}();
 }  // namespace

@@ -1,5 +1,7 @@
 // Pool<T>: copies only when nothing held is free; frees by hand-back or, time-based, after the
 // busy time; drops destroyed objects; disposes what is still in use.
+#include "helpers/pool.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "helpers/pool.h"
 #include "platform/core/engine.h"
 #include "platform/core/ref.h"
 #include "platform/core/type_registry.h"
@@ -37,10 +38,13 @@ class Piece : public Component, public IPooledObject<Piece> {
 
 class PoolTest : public testing_support::EngineFixture {
  protected:
-  PoolTest() {
+  // Before the members below make their templates.
+  static bool Registered() {
     TypeRegistry::Get().RegisterComponent<Coin>("PoolTestCoin");
     TypeRegistry::Get().RegisterComponent<Piece>("PoolTestPiece");
+    return true;
   }
+  bool registered_ = Registered();
   SceneObject& coinTemplate = MakeTemplate("Coin");
   SceneObject& MakeTemplate(const char* name) {
     SceneObject& t = scene().CreateObject(name);
@@ -67,6 +71,19 @@ TEST_F(PoolTest, TimeBasedPoolReusesAnObjectOnceItsBusyTimeHasPassed) {
   RunFrames(7);  // 1.6 s after the first request
   EXPECT_EQ(pool.GetAvailableObject(), firstFive[0]) << "the first copy comes round again";
   EXPECT_EQ(pool.items().size(), 6u);
+}
+
+TEST_F(PoolTest, TimeBasedPoolCountsAnObjectBusyUntilStrictlyPastItsBusyTime) {
+  Pool<SceneObject> pool(&coinTemplate, true, 0.5f);
+  SceneObject* first = pool.GetAvailableObject();  // at 0 s
+  engine->Frame(0.25f);                            // quarters add up exactly
+  engine->Frame(0.25f);
+  ASSERT_EQ(engine->clock().time(), 0.5);
+  SceneObject* atBusyTime = pool.GetAvailableObject();
+  EXPECT_NE(atBusyTime, first) << "at exactly its busy time it is still busy";
+  engine->Frame(0.25f);
+  EXPECT_EQ(pool.GetAvailableObject(), first) << "just after it, it is free";
+  EXPECT_EQ(pool.items().size(), 2u);
 }
 
 TEST_F(PoolTest, HandBackPoolReusesOnlyWhatWasHandedBack) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/engine_wiring.h"
 #include "platform/services/log.h"
 #include "platform/services/random.h"
 
@@ -18,6 +19,7 @@ EngineFixture::EngineFixture() {
   platform::Log::ClearCaptured();
   platform::Random::Seed(12345);
   platform::SettingsStore::SetCurrent(&store);
+  app::RegisterAllTypes();
   engine = std::make_unique<platform::Engine>(AssetsDir());
 }
 

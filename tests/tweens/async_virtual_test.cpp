@@ -11,6 +11,7 @@
 #include "tween_fixture.h"
 #include "tweens/coroutine_owner.h"
 #include "tweens/generic_extensions.h"
+#include "platform/core/type_registry.h"
 
 namespace tween_tests {
 namespace {
@@ -316,5 +317,16 @@ TEST_F(TweenTest, DefaultCoroutineIsAPlainTimedWaitThatIgnoresLoopAndCompletion)
   }
 }
 
+}  // namespace
+}  // namespace tween_tests
+
+namespace tween_tests {
+namespace {
+// Test-only components, registered like every game type before any is made.
+[[maybe_unused]] const bool kLocalTypesRegistered = [] {
+  platform::TypeRegistry& r = platform::TypeRegistry::Get();
+  r.RegisterComponent<MidFrameProbe>("AsyncVirtualTestMidFrameProbe");
+  return true;
+}();
 }  // namespace
 }  // namespace tween_tests

@@ -11,6 +11,7 @@
 #include "platform/services/random.h"
 #include "tween_fixture.h"
 #include "tweens/async_essentials.h"
+#include "platform/core/type_registry.h"
 
 namespace tween_tests {
 namespace {
@@ -225,5 +226,16 @@ TEST_F(TransformTweenTest, AnEndOfFrameTweenDoesNotWriteToATargetDestroyedBefore
   EXPECT_FALSE(engine->routines().IsRunning(starter.tween));
 }
 
+}  // namespace
+}  // namespace tween_tests
+
+namespace tween_tests {
+namespace {
+// Test-only components, registered like every game type before any is made.
+[[maybe_unused]] const bool kLocalTypesRegistered = [] {
+  platform::TypeRegistry& r = platform::TypeRegistry::Get();
+  r.RegisterComponent<EndOfFrameStarter>("TransformExtensionsTestEndOfFrameStarter");
+  return true;
+}();
 }  // namespace
 }  // namespace tween_tests

@@ -17,6 +17,12 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && object_->activeInHierarchy();
 }
 
+void Component::SetEnabled(bool on) {
+  if (on == enabled_) return;
+  enabled_ = on;
+  if (object_ && !destroyed_) object_->scene().OnEnabledChanged(*this);
+}
+
 void Component::Describe(Fields&) {}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
@@ -37,8 +43,7 @@ void Component::StopAllRoutines() {
 }
 
 void Component::Invoke(std::string_view method, float delaySeconds) {
-  const ComponentType* type = TypeRegistry::Get().Find(std::type_index(typeid(*this)));
-  const MethodInfo* info = type ? type->FindMethod(method) : nullptr;
+  const MethodInfo* info = type_ ? type_->FindMethod(method) : nullptr;
   if (!info || !info->params.empty()) {
     Log::Error("Invoke: '" + std::string(typeName_) + "' on '" + object_->name() +
                "' has no method '" + std::string(method) + "' without arguments");

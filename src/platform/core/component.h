@@ -24,6 +24,7 @@ class SceneObject;
 class Transform;
 class Fields;
 class Engine;
+struct ComponentType;
 
 class Component : public Object {
  public:
@@ -34,9 +35,12 @@ class Component : public Object {
   const std::string& name() const;
   /// The registered type name ("PlayerBehaviour"), used in logs and data files.
   std::string_view typeName() const { return typeName_; }
+  /// The registered type (every attached component has one).
+  const ComponentType& type() const { return *type_; }
 
   bool enabled() const { return enabled_; }
-  void SetEnabled(bool on) { enabled_ = on; }
+  /// Switching tells the systems listening for this type (see component_index.h).
+  void SetEnabled(bool on);
   /// Enabled and on an object that is active in the hierarchy.
   bool isActiveAndEnabled() const;
 
@@ -76,6 +80,7 @@ class Component : public Object {
   friend class Scene;
   friend class RoutineScheduler;
   SceneObject* object_ = nullptr;
+  const ComponentType* type_ = nullptr;
   std::string_view typeName_;
   uint8_t hookMask_ = 0;
   bool enabled_ = true;

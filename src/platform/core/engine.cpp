@@ -1,6 +1,7 @@
 // The frame loop and level loading. The phase order is documented in engine.h.
 #include "platform/core/engine.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -27,11 +28,37 @@ Engine::Engine(std::filesystem::path assetsRoot)
 }
 
 Engine::~Engine() {
-  // Routines first: their frames may hold Refs into the scene.
+  // Routines first: their frames may hold Refs into the scene. Systems let go of the scene
+  // before it goes, and go themselves after it.
   scheduler_.StopAll();
+  for (auto& s : systems_) s->OnDetach();
   scene_.reset();
   systems_.clear();
   gCurrent = previous_;
+}
+
+std::string_view PhaseName(Phase phase) {
+  switch (phase) {
+    case Phase::Input:
+      return "Input";
+    case Phase::InterfaceEvents:
+      return "InterfaceEvents";
+    case Phase::PhysicsStep:
+      return "PhysicsStep";
+    case Phase::Animate:
+      return "Animate";
+    case Phase::Layout:
+      return "Layout";
+    case Phase::Render:
+      return "Render";
+    case Phase::EndOfFrame:
+      return "EndOfFrame";
+    case Phase::LevelUnloaded:
+      return "LevelUnloaded";
+    case Phase::LevelLoaded:
+      return "LevelLoaded";
+  }
+  return "?";
 }
 
 Engine& Engine::Current() {
@@ -41,20 +68,42 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
-void Engine::Frame(float realSeconds) {
-  struct InFrame {
-    bool& flag;
-    explicit InFrame(bool& f) : flag(f) { flag = true; }
-    ~InFrame() { flag = false; }
-  } inFrame(inFrame_);
-  for (auto& s : systems_) s->SampleInput();
+void Engine::InsertSystem(std::unique_ptr<EngineSystem> system) {
+  EngineSystem& ref = *system;
+  auto at = std::upper_bound(systems_.begin(), systems_.end(), ref.order(),
+                             [](int order, const auto& s) { return order < s->order(); });
+  systems_.insert(at, std::move(system));
+  ref.OnAttach(*this);
+}
+
+template <class F>
+void Engine::RunPhase(Phase phase, F&& call) {
+  // By index: a system may add another from inside its phase.
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    EngineSystem& s = *systems_[i];
+    try {
+      call(s);
+    } catch (const std::exception& e) {
+      Log::Error(std::string(s.systemName()) + " threw in phase " + std::string(PhaseName(phase)) +
+                 ": " + e.what());
+    } catch (...) {
+      Log::Error(std::string(s.systemName()) + " threw in phase " + std::string(PhaseName(phase)) +
+                 ": an unknown exception");
+    }
+  }
+}
+
+void Engine::RunFrameBody(float realSeconds) {
+  RunPhase(Phase::Input, [](EngineSystem& s) { s.SampleInput(); });
+  RunPhase(Phase::InterfaceEvents, [](EngineSystem& s) { s.InterfaceEvents(); });
 
   clock_.BeginFrame(realSeconds);
   while (clock_.TakePhysicsStep()) {
     scene_->RunFirstFrames();
     clock_.SetInPhysicsStep(true);
     scene_->RunHook(kHookPhysicsStep);
-    for (auto& s : systems_) s->StepPhysics(clock_.fixedDeltaTime());
+    const float step = clock_.fixedDeltaTime();
+    RunPhase(Phase::PhysicsStep, [step](EngineSystem& s) { s.StepPhysics(step); });
     clock_.SetInPhysicsStep(false);
   }
 
@@ -63,13 +112,32 @@ void Engine::Frame(float realSeconds) {
 
   scheduler_.ResumeFramePhase();
 
-  for (auto& s : systems_) s->Animate();
+  RunPhase(Phase::Animate, [](EngineSystem& s) { s.Animate(); });
   scene_->RunHook(kHookAfterAnimation);
 
+  RunPhase(Phase::Layout, [](EngineSystem& s) { s.Layout(); });
+
   if (debugShapes_) scene_->RunHook(kHookDrawDebug);
-  for (auto& s : systems_) s->Render();
+  RunPhase(Phase::Render, [](EngineSystem& s) { s.Render(); });
+}
+
+void Engine::Frame(float realSeconds) {
+  struct InFrame {
+    bool& flag;
+    explicit InFrame(bool& f) : flag(f) { flag = true; }
+    ~InFrame() { flag = false; }
+  } inFrame(inFrame_);
+  try {
+    RunFrameBody(realSeconds);
+  } catch (const std::exception& e) {
+    // Hooks, routines and systems catch their own; this is the engine's own fault. The end of
+    // the frame still runs, so no wait or destruction is left hanging.
+    Log::Error(std::string("Frame: ") + e.what());
+  }
+  clock_.SetInPhysicsStep(false);
 
   scheduler_.ResumeEndOfFramePhase();
+  RunPhase(Phase::EndOfFrame, [](EngineSystem& s) { s.EndOfFrame(); });
 
   scene_->FlushDestroyed();
   inFrame_ = false;
@@ -120,9 +188,10 @@ void Engine::LoadSceneNow(int buildIndex) {
   loading_ = true;
   try {
     scene_->UnloadLevel();
-    for (auto& s : systems_) s->OnLevelUnloaded();
+    RunPhase(Phase::LevelUnloaded, [](EngineSystem& s) { s.OnLevelUnloaded(); });
     activeSceneIndex_ = buildIndex;
     loader.Build(plan);
+    RunPhase(Phase::LevelLoaded, [](EngineSystem& s) { s.OnLevelLoaded(); });
   } catch (...) {
     loading_ = false;
     throw;

@@ -1,16 +1,19 @@
-// Engine: the clock, the routine scheduler, the scene, the registered services and the frame loop.
+// Engine: the clock, the routine scheduler, the scene, the systems and the frame loop.
 //
 // One frame, in this order:
-//   1. input is sampled (EngineSystem::SampleInput);
+//   1. input is sampled (Phase::Input), then interface events (Phase::InterfaceEvents);
 //   2. zero or more physics steps, from an accumulator of scaled time: pending OnFirstFrame
-//      hooks, the OnPhysicsStep hooks, then one physics-world step (EngineSystem::StepPhysics);
+//      hooks, the OnPhysicsStep hooks, then the physics world steps (Phase::PhysicsStep);
 //   3. pending OnFirstFrame hooks, then the OnFrame hooks;
 //   4. routines waiting for the next frame, for seconds, for real seconds or on a condition
 //      resume; delayed calls run;
-//   5. animators pose their skeletons (EngineSystem::Animate); then OnAfterAnimation hooks;
-//   6. OnDrawDebug hooks when debug shapes are on; rendering (EngineSystem::Render);
-//   7. end-of-frame waits resume;
-//   8. deferred destruction; a requested level load takes effect.
+//   5. animators pose their skeletons (Phase::Animate); then OnAfterAnimation hooks;
+//   6. interface layout (Phase::Layout);
+//   7. OnDrawDebug hooks when debug shapes are on; rendering (Phase::Render);
+//   8. end-of-frame waits resume; Phase::EndOfFrame;
+//   9. deferred destruction; a requested level load takes effect (Phase::LevelUnloaded after the
+//      old level goes, Phase::LevelLoaded once the new one is built).
+// Steps 8 and 9 run whatever happened before them in the frame.
 // There is one Engine at a time; game code reaches it through Engine::Current().
 #pragma once
 
@@ -79,7 +82,12 @@ class Engine {
   bool debugShapes() const { return debugShapes_; }
   void SetDebugShapes(bool on) { debugShapes_ = on; }
 
-  // Services that take part in the frame.
+  /// Frames per second the desktop loop aims for (the game sets it on its first frame).
+  int targetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps > 0 ? fps : 60; }
+
+  // Systems: engine services that act on components in the phases of the frame.
+  /// Adds `system` in its order among the others and lets it attach (subscribe to the index).
   template <class T>
   T& AddSystem(std::unique_ptr<T> system);
   template <class T>
@@ -92,6 +100,11 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<AssetCatalogue> assets_;
   std::unique_ptr<DataAssets> dataAssets_;
+  void InsertSystem(std::unique_ptr<EngineSystem> system);
+  /// Runs `call` on every system for `phase`, each isolated: a throw is logged, the rest run.
+  template <class F>
+  void RunPhase(Phase phase, F&& call);
+  void RunFrameBody(float realSeconds);
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   mutable std::vector<std::string> buildList_;
   mutable bool buildListRead_ = false;
@@ -102,13 +115,14 @@ class Engine {
   int screenWidth_ = 1080;
   int screenHeight_ = 1920;
   bool debugShapes_ = false;
+  int targetFrameRate_ = 60;
   Engine* previous_ = nullptr;
 };
 
 template <class T>
 T& Engine::AddSystem(std::unique_ptr<T> system) {
   T& ref = *system;
-  systems_.push_back(std::move(system));
+  InsertSystem(std::move(system));
   return ref;
 }
 

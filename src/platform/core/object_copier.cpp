@@ -165,13 +165,8 @@ SceneObject& CopyTree(Scene& scene, const SceneObject& original, Transform* pare
   copy.transform().SetLocalScale(from.localScale());
   for (const auto& c : original.components()) {
     if (!c->alive()) continue;
-    const ComponentType* type = TypeRegistry::Get().Find(std::type_index(typeid(*c)));
-    if (!type) {
-      Log::Error("Instantiate: " + std::string(c->typeName()) + " on '" + original.name() +
-                 "' is not a registered type and was not copied");
-      continue;
-    }
-    Component* made = copy.AddComponentByName(type->name);
+    // Every attached component has a registered type (AddComponent refuses others).
+    Component* made = copy.AddComponentByName(c->type().name);
     made->SetEnabled(c->enabled());
     remap[c.get()] = made;
     pairs.push_back({c.get(), made});

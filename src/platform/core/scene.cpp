@@ -100,10 +100,7 @@ void Scene::DestroyImmediate(SceneObject& object) {
   if (object.destroyed_) return;
   object.destroyed_ = true;
   // Children first, so a parent's OnDestroy still finds nothing half gone above it.
-  std::vector<Transform*> children;
-  for (int i = 0; i < object.transform().childCount(); ++i) {
-    children.push_back(object.transform().GetChild(i));
-  }
+  const std::vector<Transform*> children = object.transform().children_;
   for (Transform* child : children) DestroyImmediate(child->object());
   for (auto& c : object.components_) KillComponent(*c);
   object.transform().DetachFromParent();
@@ -117,6 +114,7 @@ void Scene::KillComponent(Component& c) {
   c.destroyed_ = true;
   if (c.routineCount_ > 0) engine_.routines().StopAllOwnedBy(c);
   if (c.created_ && (c.hookMask_ & kHookDestroy)) CallHook(c, kHookDestroy);
+  index_.Notify(c, ComponentEvent::Removed);
   c.Kill();
   dirty_ = true;
 }
@@ -159,6 +157,8 @@ void Scene::OnComponentAttached(Component& c) {
     if (c.hookMask_ & h) hookLists_[HookIndex(h)].push_back(&c);
   }
   if (c.hookMask_ & kHookFirstFrame) pendingFirstFrame_.push_back(&c);
+  index_.Add(c);
+  if (c.destroyed_) return;  // a listener destroyed it
   if (!inBatch() && c.object_->activeInHierarchy()) {
     c.created_ = true;
     if (c.hookMask_ & kHookCreate) CallHook(c, kHookCreate);
@@ -202,8 +202,32 @@ void Scene::StopRoutinesBelow(SceneObject& o) {
 
 void Scene::OnHierarchyChanged(SceneObject& o, bool wasActive) {
   const bool isActive = o.activeInHierarchy();
-  if (wasActive && !isActive) StopRoutinesBelow(o);
-  if (!wasActive && isActive && !inBatch()) CreatePending(o);
+  if (wasActive && !isActive) {
+    StopRoutinesBelow(o);
+    NotifyActivation(o, ComponentEvent::Deactivated);
+  }
+  if (!wasActive && isActive) {
+    NotifyActivation(o, ComponentEvent::Activated);
+    if (!inBatch()) CreatePending(o);
+  }
+}
+
+void Scene::NotifyActivation(SceneObject& o, ComponentEvent e) {
+  // A listener may change the tree while it is told: walk copies, skip what died.
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (!c.destroyed_) index_.Notify(c, e);
+  }
+  std::vector<Transform*> children(o.transform().children_.begin(), o.transform().children_.end());
+  for (Transform* child : children) {
+    SceneObject& co = child->object();
+    // A child switched off itself was inactive before and stays so.
+    if (co.alive() && co.active_) NotifyActivation(co, e);
+  }
+}
+
+void Scene::OnEnabledChanged(Component& c) {
+  index_.Notify(c, c.enabled_ ? ComponentEvent::Enabled : ComponentEvent::Disabled);
 }
 
 void Scene::CallHook(Component& c, Hook hook) {
@@ -288,6 +312,8 @@ void Scene::FlushDestroyed() {
   }
   if (!dirty_) return;
   dirty_ = false;
+  feed_.DropDestroyed();
+  index_.Compact();
   for (auto& list : hookLists_) {
     list.erase(std::remove_if(list.begin(), list.end(), [](Component* c) { return c->destroyed_; }),
                list.end());

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/component_index.h"
 #include "platform/core/hooks.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/transform_feed.h"
 
 namespace platform {
 
@@ -26,6 +28,11 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   Engine& engine() const { return engine_; }
+  /// Live components by type, and the notices systems listen to.
+  ComponentIndex& componentIndex() { return index_; }
+  const ComponentIndex& componentIndex() const { return index_; }
+  /// Which watched transforms moved (for systems that mirror poses, such as physics).
+  TransformFeed& transformFeed() { return feed_; }
 
   /// A new empty object, a root unless `parent` is given.
   SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -68,6 +75,7 @@ class Scene {
  private:
   friend class SceneObject;
   friend class Transform;
+  friend class Component;
   SceneObject& InstantiateAt(const SceneObject& original, Transform* parent,
                              const glm::vec3* position, const glm::quat* rotation);
   void OnComponentAttached(Component& c);
@@ -75,12 +83,17 @@ class Scene {
   /// switching off ends the routines of every component below.
   void OnHierarchyChanged(SceneObject& o, bool wasActive);
   void CreatePending(SceneObject& o);
+  void OnEnabledChanged(Component& c);
+  /// Tells the index of every component below `o` that its object became active or inactive.
+  void NotifyActivation(SceneObject& o, ComponentEvent e);
   void StopRoutinesBelow(SceneObject& o);
   void KillObject(SceneObject& o);
   void KillComponent(Component& c);
   static void CallHook(Component& c, Hook hook);
 
   Engine& engine_;
+  ComponentIndex index_;
+  TransformFeed feed_;
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
   std::vector<Component*> hookLists_[7];
   std::vector<Component*> pendingFirstFrame_;

@@ -1,9 +1,11 @@
 // Scene and prefab loading in passes: (1) the object tree is planned from the JSON with every
-// prefab expanded and every override applied; (2) the plan is checked whole: each component's
-// fields are read into a scratch instance and every reference and event resolved against the
-// plan, still touching nothing in the scene; (3) objects and components are made inside a scene
-// batch, their fields read and references set. Pass 3 of a checked plan does not fail on data;
-// if it throws anyway, what it made is destroyed, so a level never half-loads.
+// prefab expanded and every override applied; (2) the plan is checked whole: each component is
+// made outside the scene and its fields read, and every reference and event is resolved against
+// the plan, still touching nothing in the scene; (3) objects are made inside a scene batch, the
+// checked components attached to them and references set to what was made. Pass 3 of a checked
+// plan does not fail on data; if it throws anyway, what it made is destroyed, so a level never
+// half-loads. A prefab instanced again after its first check skips pass 2 and reads its fields
+// in pass 3.
 // Called by Engine::LoadSceneNow and by game code that spawns prefabs.
 #include "platform/core/scene_loader.h"
 
@@ -216,10 +218,9 @@ class SceneLoader::Load final : public JsonFieldReader::Sink {
   /// Pass 2: every component's fields, references and events, against the plan only.
   void Check() {
     for (auto& plan : plans_) CheckFields(*plan);
+    // Kept: the checked components are the ones the build attaches, and these resolve again.
     for (const PendingRef& r : refs_) ResolveRef(r);
     for (const PendingEvent& e : events_) ResolveEvent(e);
-    refs_.clear();
-    events_.clear();
   }
 
   void CheckFields(ObjectPlan& plan) {
@@ -457,7 +458,6 @@ class SceneLoader::Load final : public JsonFieldReader::Sink {
     scene_.BeginBatch();
     try {
       for (auto& plan : plans) Create(*plan, nullptr, roots);
-
       for (const PendingRef& r : refs_) ResolveRef(r);
       for (const PendingEvent& e : events_) ResolveEvent(e);
     } catch (...) {
@@ -481,9 +481,14 @@ class SceneLoader::Load final : public JsonFieldReader::Sink {
     o.transform().SetLocalRotation(plan.settings.rotation);
     o.transform().SetLocalScale(plan.settings.scale);
     for (ComponentPlan& cs : plan.components) {
+      if (cs.scratch) {
+        // Read in the check already; its references resolve again, to what is made now.
+        cs.made = &o.AddMadeComponent(std::move(cs.scratch), *cs.type);
+        cs.made->SetEnabled(cs.enabled);
+        continue;
+      }
       Component* c = o.AddComponentByName(cs.type->name);
       cs.made = c;
-      cs.scratch.reset();
       c->SetEnabled(cs.enabled);
       JsonFieldReader reader(cs.sources, *this, cs.type->name);
       c->Describe(reader);

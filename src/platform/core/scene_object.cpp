@@ -1,6 +1,7 @@
 #include "platform/core/scene_object.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/core/component.h"
 #include "platform/core/scene.h"
@@ -40,14 +41,24 @@ void SceneObject::SetActive(bool active) {
 Component* SceneObject::AddComponentByName(std::string_view typeName) {
   const ComponentType* type = TypeRegistry::Get().Find(typeName);
   if (!type) return nullptr;
-  return &Attach(type->make(), type->name, type->hookMask);
+  return &Attach(type->make(), *type);
 }
 
-Component& SceneObject::Attach(std::unique_ptr<Component> c, std::string_view typeName,
-                               uint8_t hookMask) {
+Component& SceneObject::AddMadeComponent(std::unique_ptr<Component> c, const ComponentType& type) {
+  return Attach(std::move(c), type);
+}
+
+const ComponentType& SceneObject::RequireType(const std::type_info& type) {
+  if (const ComponentType* t = TypeRegistry::Get().Find(std::type_index(type))) return *t;
+  throw std::logic_error(std::string("AddComponent: ") + type.name() +
+                         " is not a registered component type (register it at start-up)");
+}
+
+Component& SceneObject::Attach(std::unique_ptr<Component> c, const ComponentType& type) {
   c->object_ = this;
-  c->typeName_ = typeName;
-  c->hookMask_ = hookMask;
+  c->type_ = &type;
+  c->typeName_ = type.name;
+  c->hookMask_ = type.hookMask;
   Component& ref = *c;
   components_.push_back(std::move(c));
   scene_.OnComponentAttached(ref);
@@ -57,14 +68,10 @@ Component& SceneObject::Attach(std::unique_ptr<Component> c, std::string_view ty
 bool SceneObject::IsDestroyed(const Component& c) { return c.destroyed_; }
 
 void SceneObject::RemoveDestroyedComponents() {
-  components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                   [](const std::unique_ptr<Component>& c) { return c->destroyed_; }),
-                    components_.end());
-}
-
-std::string_view ComponentTypeNameOf(const std::type_info& type) {
-  if (const ComponentType* t = TypeRegistry::Get().Find(std::type_index(type))) return t->name;
-  return type.name();
+  components_.erase(
+      std::remove_if(components_.begin(), components_.end(),
+                     [](const std::unique_ptr<Component>& c) { return c->destroyed_; }),
+      components_.end());
 }
 
 }  // namespace platform

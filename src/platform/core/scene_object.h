@@ -15,6 +15,7 @@ namespace platform {
 
 class Component;
 class Scene;
+struct ComponentType;
 
 class SceneObject : public Object {
  public:
@@ -41,15 +42,24 @@ class SceneObject : public Object {
   void KeepAcrossLoads() { keepAcrossLoads_ = true; }
   bool keptAcrossLoads() const { return keepAcrossLoads_; }
 
-  /// Adds a component of type T (its OnCreate runs now when the object is active).
-  template <class T, class... Args> T& AddComponent(Args&&... args);
+  /// Adds a component of type T (its OnCreate runs now when the object is active). T must be
+  /// registered with the TypeRegistry: an unregistered type throws std::logic_error.
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args);
   /// Adds a component made by the type registry from its name; nullptr for an unknown name.
   Component* AddComponentByName(std::string_view typeName);
+  /// Adds `c`, made by `type.make()` and already filled in (the loader reads and checks a file
+  /// into its components before the level is built).
+  Component& AddMadeComponent(std::unique_ptr<Component> c, const ComponentType& type);
 
-  template <class T> T* GetComponent() const;
-  template <class T> void GetComponents(std::vector<T*>& out) const;
-  template <class T> T* GetComponentInParent() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
  private:
@@ -57,7 +67,9 @@ class SceneObject : public Object {
   friend class Component;
   static bool IsDestroyed(const Component& c);  // out of line: Component is incomplete here
   SceneObject(Scene& scene, std::string name);
-  Component& Attach(std::unique_ptr<Component> c, std::string_view typeName, uint8_t hookMask);
+  /// The registered type of `type`, or a std::logic_error naming it.
+  static const ComponentType& RequireType(const std::type_info& type);
+  Component& Attach(std::unique_ptr<Component> c, const ComponentType& type);
   void RemoveDestroyedComponents();
 
   Scene& scene_;
@@ -70,13 +82,12 @@ class SceneObject : public Object {
   bool destroyed_ = false;
 };
 
-std::string_view ComponentTypeNameOf(const std::type_info& type);
-
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
+  const ComponentType& type = RequireType(typeid(T));
   auto c = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *c;
-  Attach(std::move(c), ComponentTypeNameOf(typeid(T)), HookMaskOf<T>());
+  Attach(std::move(c), type);
   return ref;
 }
 

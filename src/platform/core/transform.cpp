@@ -1,5 +1,4 @@
-// Transform math on glm. World values are derived from the parent chain on each call; the
-// tree is small and shallow in this game, so nothing is cached.
+// Transform math on glm, with the world values cached (see transform.h for the rules).
 #include "platform/core/transform.h"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/transform_feed.h"
 #include "platform/services/log.h"
 
 namespace platform {
@@ -68,30 +68,70 @@ Transform::Transform(SceneObject& owner) : Object(owner.id()), owner_(owner) {}
 
 Transform::~Transform() = default;
 
-void Transform::SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
-void Transform::SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
-void Transform::SetLocalScale(glm::vec3 s) { localScale_ = s; }
+void Transform::SetLocalPosition(glm::vec3 p) {
+  localPosition_ = p;
+  MarkChanged();
+}
+void Transform::SetLocalRotation(glm::quat q) {
+  localRotation_ = glm::normalize(q);
+  MarkChanged();
+}
+void Transform::SetLocalScale(glm::vec3 s) {
+  localScale_ = s;
+  MarkChanged();
+}
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = EulerToQuat(degrees); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+
+void Transform::MarkChanged() {
+  if (dirty_) return;  // its subtree is out of date and queued already
+  dirty_ = true;
+  ++changeCount_;
+  if (const uint8_t due = trackedBy_ & static_cast<uint8_t>(~queuedFor_)) {
+    owner_.scene().transformFeed().Queue(*this, due);
+  }
+  for (Transform* c : children_) c->MarkChanged();
+}
+
+void Transform::Recompute() const {
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  if (parent_) {
+    parent_->Refresh();
+    world_ = parent_->world_ * local;
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  dirty_ = false;
+}
 
 glm::vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  Refresh();
+  return glm::vec3(world_[3]);
 }
 
 glm::quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  Refresh();
+  return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  Refresh();
+  return worldScale_;
 }
 
 void Transform::SetPosition(glm::vec3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  MarkChanged();
 }
 
 void Transform::SetRotation(glm::quat q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  MarkChanged();
 }
 
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
@@ -102,16 +142,15 @@ glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
 
 glm::mat4 Transform::localToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorld() * local : local;
+  Refresh();
+  return world_;
 }
 
 glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
-  glm::vec3 p = localRotation_ * (localScale_ * local) + localPosition_;
-  return parent_ ? parent_->TransformPoint(p) : p;
+  Refresh();
+  return glm::vec3(world_ * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
@@ -142,7 +181,7 @@ void Transform::Rotate(glm::vec3 eulerDegrees, bool world) {
   if (world) {
     SetRotation(turn * rotation());
   } else {
-    localRotation_ = glm::normalize(localRotation_ * turn);
+    SetLocalRotation(localRotation_ * turn);
   }
 }
 
@@ -152,7 +191,7 @@ void Transform::Rotate(glm::vec3 axis, float degrees, bool world) {
   if (world) {
     SetRotation(turn * rotation());
   } else {
-    localRotation_ = glm::normalize(localRotation_ * turn);
+    SetLocalRotation(localRotation_ * turn);
   }
 }
 
@@ -181,14 +220,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  MarkChanged();
 
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
     auto safeDiv = [](float a, float b) { return std::abs(b) < kEpsilon ? a : a / b; };
-    localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
-                   safeDiv(worldScale.z, ps.z)};
+    SetLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
+                   safeDiv(worldScale.z, ps.z)});
   }
   owner_.scene().OnHierarchyChanged(owner_, wasActive);
 }

@@ -1,10 +1,14 @@
 // Position, rotation and scale of a scene object, and its place in the object tree.
 // Left-handed world: +x right, +y up, +z forward. Angles are degrees at every interface; Euler
-// turns apply z, then x, then y. World values are derived from the parent chain on demand.
+// turns apply z, then x, then y. World values are cached: a change marks the transform and its
+// subtree out of date (stopping at parts already out of date), and the next read recomputes only
+// the chain above it. Every change to the world pose bumps worldChangeCount(), and transforms a
+// reader tracks through the scene's TransformFeed are handed to it once per change.
 #pragma once
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -75,10 +79,25 @@ class Transform : public Object {
   bool IsChildOf(const Transform& other) const;  // true for itself too
   Transform* root();
 
+  /// Grows whenever the world pose (position, rotation or scale) may have changed; readers keep
+  /// the value they saw to tell whether they must look again.
+  uint64_t worldChangeCount() const {
+    Refresh();
+    return changeCount_;
+  }
+
  private:
   friend class SceneObject;
   friend class Scene;
+  friend class TransformFeed;
   void DetachFromParent();
+  /// Marks this transform and everything below it out of date.
+  void MarkChanged();
+  /// Brings the cached world values up to date (parents first).
+  void Refresh() const {
+    if (dirty_) Recompute();
+  }
+  void Recompute() const;
 
   SceneObject& owner_;
   Transform* parent_ = nullptr;
@@ -86,6 +105,14 @@ class Transform : public Object {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  // Cached world values, valid while !dirty_. A dirty transform's whole subtree is dirty.
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 worldScale_{1.0f};
+  mutable bool dirty_ = false;
+  uint64_t changeCount_ = 0;
+  uint8_t trackedBy_ = 0;  // TransformFeed readers watching this transform, one bit each
+  uint8_t queuedFor_ = 0;  // readers that have it waiting in their feed
 };
 
 /// Left-handed look rotation: forward along `forward`, up as close to `up` as possible.

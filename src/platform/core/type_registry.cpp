@@ -2,6 +2,7 @@
 // SceneObject's own (SetActive). Filled once at start-up by each library's Register…Types().
 #include "platform/core/type_registry.h"
 
+#include "platform/core/component.h"
 #include "platform/core/scene_object.h"
 #include "platform/services/log.h"
 
@@ -69,6 +70,24 @@ void TypeRegistry::Add(ComponentType type) {
   ComponentType* t = types_.back().get();
   byName_.emplace(t->name, t);
   byType_.emplace(t->type, t);
+}
+
+void TypeRegistry::AddBaseKeys(ComponentType& t, const Component& probe) const {
+  for (const BaseType& b : bases_) {
+    if (b.type != t.type && b.isInstance(probe)) t.indexKeys.push_back(b.type);
+  }
+}
+
+void TypeRegistry::AddBase(const BaseType& base) {
+  for (const BaseType& b : bases_) {
+    if (b.type == base.type) return;
+  }
+  bases_.push_back(base);
+  // Types registered before their base learn of it too.
+  for (auto& t : types_) {
+    auto probe = t->make();
+    if (t->type != base.type && base.isInstance(*probe)) t->indexKeys.push_back(base.type);
+  }
 }
 
 std::vector<MethodInfo> CollectMethods(const std::function<void(Fields&)>& describe) {

@@ -25,6 +25,8 @@ struct ComponentType {
   std::function<std::unique_ptr<Component>()> make;
   std::function<bool(const Component&)> isInstance;
   std::vector<MethodInfo> methods;  // collected from Describe on a fresh instance
+  /// Where the component index lists it: its own type, then each registered base it derives from.
+  std::vector<std::type_index> indexKeys;
   const MethodInfo* FindMethod(std::string_view method) const;
 };
 
@@ -34,6 +36,9 @@ class TypeRegistry {
 
   /// Registers component type T under `name` (safe to call again with the same pair).
   template <class T> void RegisterComponent(std::string name);
+  /// Registers a base class (abstract or not) the component index lists components by
+  /// (Collider, Renderer, Graphic). Register bases before any component is made.
+  template <class B> void RegisterBase();
 
   const ComponentType* Find(std::string_view name) const;
   const ComponentType* Find(std::type_index type) const;
@@ -43,6 +48,13 @@ class TypeRegistry {
  private:
   TypeRegistry();
   void Add(ComponentType type);
+  struct BaseType {
+    std::type_index type;
+    std::function<bool(const Component&)> isInstance;
+  };
+  void AddBase(const BaseType& base);
+  void AddBaseKeys(ComponentType& t, const Component& probe) const;
+  std::vector<BaseType> bases_;
   std::vector<std::unique_ptr<ComponentType>> types_;
   std::unordered_map<std::string, ComponentType*> byName_;
   std::unordered_map<std::type_index, ComponentType*> byType_;
@@ -58,10 +70,19 @@ void TypeRegistry::RegisterComponent(std::string name) {
   ComponentType t{std::move(name), std::type_index(typeid(T)), HookMaskOf<T>(),
                   [] { return std::unique_ptr<Component>(new T()); },
                   [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+                  {},
                   {}};
   T probe;
   t.methods = CollectMethods([&](Fields& f) { probe.Describe(f); });
+  t.indexKeys.push_back(t.type);
+  AddBaseKeys(t, probe);
   Add(std::move(t));
+}
+
+template <class B>
+void TypeRegistry::RegisterBase() {
+  AddBase({std::type_index(typeid(B)),
+           [](const Component& c) { return dynamic_cast<const B*>(&c) != nullptr; }});
 }
 
 }  // namespace platform

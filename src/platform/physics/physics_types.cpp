@@ -3,6 +3,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 
@@ -10,6 +11,7 @@ namespace platform {
 
 void RegisterPhysicsTypes() {
   TypeRegistry& registry = TypeRegistry::Get();
+  registry.RegisterBase<Collider>();
   registry.RegisterComponent<BoxCollider>("BoxCollider");
   registry.RegisterComponent<SphereCollider>("SphereCollider");
   registry.RegisterComponent<CapsuleCollider>("CapsuleCollider");

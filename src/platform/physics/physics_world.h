@@ -25,6 +25,9 @@ class PhysicsWorld : public EngineSystem {
   /// The newest live world, or nullptr when none exists (queries then find nothing).
   static PhysicsWorld* Current();
 
+  std::string_view systemName() const override { return "Physics"; }
+  int order() const override { return SystemOrder::kPhysics; }
+
   virtual void AddCollider(Collider& collider) = 0;
   virtual void RemoveCollider(Collider& collider) = 0;
   virtual void AddBody(Rigidbody& body) = 0;

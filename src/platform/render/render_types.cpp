@@ -5,12 +5,14 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
+#include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace platform {
 
 void RegisterRenderTypes() {
   TypeRegistry& r = TypeRegistry::Get();
+  r.RegisterBase<Renderer>();
   r.RegisterComponent<Camera>("Camera");
   r.RegisterComponent<MeshRenderer>("MeshRenderer");
   r.RegisterComponent<SpriteRenderer>("SpriteRenderer");

@@ -3,6 +3,7 @@
 
 #include "platform/core/type_registry.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -12,6 +13,7 @@ namespace platform {
 
 void RegisterUiTypes() {
   TypeRegistry& r = TypeRegistry::Get();
+  r.RegisterBase<Graphic>();
   r.RegisterComponent<Canvas>("Canvas");
   r.RegisterComponent<RectTransform>("RectTransform");
   r.RegisterComponent<Image>("Image");

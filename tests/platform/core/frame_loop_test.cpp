@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/ref.h"
 #include "platform/services/log.h"
 #include "support/engine_fixture.h"
+#include "platform/core/type_registry.h"
 
 using namespace platform;
 
@@ -64,6 +66,30 @@ class Hider : public Component {
   void OnFirstFrame() override { hide->SetActive(false); }
 };
 
+// Counts the passes of three hooks.
+class PassCounter : public Component {
+ public:
+  int frames = 0, steps = 0, afters = 0;
+  void OnFrame() override { ++frames; }
+  void OnPhysicsStep() override { ++steps; }
+  void OnAfterAnimation() override { ++afters; }
+};
+
+// Adds a PassCounter to its object from one hook, once, as a spawner adds an effect.
+class Spawner : public Component {
+ public:
+  Hook from = kHookFrame;
+  Ref<PassCounter> made;
+  void OnFrame() override { Spawn(kHookFrame); }
+  void OnPhysicsStep() override { Spawn(kHookPhysicsStep); }
+  void OnAfterAnimation() override { Spawn(kHookAfterAnimation); }
+
+ private:
+  void Spawn(Hook now) {
+    if (now == from && !made) made = &object().AddComponent<PassCounter>();
+  }
+};
+
 class Thrower : public Component {
  public:
   void OnFrame() override { throw std::runtime_error("boom"); }
@@ -71,6 +97,8 @@ class Thrower : public Component {
 
 class PhysicsRecorder : public EngineSystem {
  public:
+  std::string_view systemName() const override { return "PhysicsRecorder"; }
+  int order() const override { return SystemOrder::kPhysics; }
   void SampleInput() override { gTrace.push_back("input"); }
   void StepPhysics(float) override { gTrace.push_back("world.step"); }
   void Animate() override { gTrace.push_back("animate"); }
@@ -206,4 +234,63 @@ TEST_F(FrameLoopTest, AStallIsCappedToAThirdOfASecond) {
   EXPECT_NEAR(engine->clock().realtimeSinceStartup(), 5.0, 1e-6);
 }
 
+TEST_F(FrameLoopTest, AComponentAddedDuringAHookPassWaitsForTheNextPass) {
+  struct Case {
+    const char* name;
+    Hook from;
+    int PassCounter::*count;
+  };
+  const Case cases[] = {
+      {"OnFrame", kHookFrame, &PassCounter::frames},
+      {"OnPhysicsStep", kHookPhysicsStep, &PassCounter::steps},
+      {"OnAfterAnimation", kHookAfterAnimation, &PassCounter::afters},
+  };
+  for (const Case& c : cases) {
+    SceneObject& o = scene().CreateObject(c.name);
+    Spawner& spawner = o.AddComponent<Spawner>();
+    spawner.from = c.from;
+    engine->Frame(0.02f);  // one physics step
+    ASSERT_TRUE(spawner.made) << c.name;
+    EXPECT_EQ(spawner.made.get()->*c.count, 0) << c.name << ": not in the pass that added it";
+    engine->Frame(0.02f);
+    EXPECT_EQ(spawner.made.get()->*c.count, 1) << c.name << ": in the next one";
+    scene().Destroy(o);
+  }
+}
+
+// The cap bounds game time, so it applies after the time scale, whatever the scale.
+TEST_F(FrameLoopTest, TheCapAppliesToTheScaledFrameTime) {
+  struct Case {
+    float scale, realSeconds, scaled;
+  };
+  const Case cases[] = {
+      {2.0f, 0.1f, 0.2f},        {2.0f, 0.3f, 1.0f / 3.0f}, {0.5f, 0.5f, 0.25f},
+      {0.5f, 1.0f, 1.0f / 3.0f}, {0.25f, 1.0f, 0.25f},      {0.25f, 4.0f, 1.0f / 3.0f},
+  };
+  for (const Case& c : cases) {
+    engine->SetTimeScale(c.scale);
+    const double before = engine->clock().time();
+    engine->Frame(c.realSeconds);
+    EXPECT_FLOAT_EQ(engine->clock().deltaTime(), c.scaled)
+        << "scale " << c.scale << ", real " << c.realSeconds;
+    EXPECT_NEAR(engine->clock().time() - before, c.scaled, 1e-6);
+    EXPECT_FLOAT_EQ(engine->clock().unscaledDeltaTime(), c.realSeconds);
+  }
+}
+
+}  // namespace
+
+namespace {
+// Test-only components, registered like every game type before any is made.
+[[maybe_unused]] const bool kLocalTypesRegistered = [] {
+  platform::TypeRegistry& r = platform::TypeRegistry::Get();
+  r.RegisterComponent<Tracer>("FrameLoopTestTracer");
+  r.RegisterComponent<FrameOnly>("FrameLoopTestFrameOnly");
+  r.RegisterComponent<Loner>("FrameLoopTestLoner");
+  r.RegisterComponent<Hider>("FrameLoopTestHider");
+  r.RegisterComponent<Thrower>("FrameLoopTestThrower");
+  r.RegisterComponent<Spawner>("FrameLoopTestSpawner");
+  r.RegisterComponent<PassCounter>("FrameLoopTestPassCounter");
+  return true;
+}();
 }  // namespace

@@ -1,6 +1,7 @@
 // Instantiate: a deep copy whose references into the copied tree point at the copies while
 // references outside it are kept; OnCreate sees the remapped references; Refs to a copy test
 // false once it is destroyed.
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
@@ -134,14 +135,15 @@ TEST_F(InstantiateTest, RefToACopyIsFalseAfterDestroy) {
 
 class Unregistered : public Component {};
 
-TEST_F(InstantiateTest, AnUnregisteredComponentIsLoggedAndLeftOut) {
+TEST_F(InstantiateTest, AnUnregisteredComponentIsRefusedWhenAdded) {
+  // A type no data file, copy or system could see must not slip in unnoticed.
   SceneObject& tpl = scene().CreateObject("Tpl");
-  tpl.AddComponent<Unregistered>();
+  EXPECT_THROW(tpl.AddComponent<Unregistered>(), std::logic_error);
+  EXPECT_TRUE(tpl.components().empty());
   tpl.AddComponent<Gadget>().count = 3;
   SceneObject& copy = scene().Instantiate(tpl);
-  EXPECT_EQ(copy.GetComponent<Unregistered>(), nullptr);
+  EXPECT_EQ(copy.components().size(), 1u);
   EXPECT_EQ(copy.GetComponent<Gadget>()->count, 3);
-  EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, "not a registered type"));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Routines: every wait kind and when it resumes, nesting, stopping, owners ending them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -21,6 +23,23 @@ class Bell : public Component {
   int* rings = nullptr;  // outside the component, so it can be read after the bell is gone
   void Ring() { ++*rings; }
   void Describe(Fields& f) override { f.Method("Ring", &Bell::Ring); }
+};
+
+// Asks for a delayed call of its own method from wherever the test says, and records the frames.
+class Caller : public Component {
+ public:
+  std::function<void(Caller&)> onFrame;  // run once, from the first OnFrame
+  std::vector<long long> asked, rang;
+  long long frame() const { return object().scene().engine().clock().frameCount(); }
+  void Ask(float delay) {
+    asked.push_back(frame());
+    Invoke("Ring", delay);
+  }
+  void Ring() { rang.push_back(frame()); }
+  void OnFrame() override {
+    if (onFrame) std::exchange(onFrame, {})(*this);
+  }
+  void Describe(Fields& f) override { f.Method("Ring", &Caller::Ring); }
 };
 
 class RoutineTest : public testing_support::EngineFixture {
@@ -375,4 +394,40 @@ TEST_F(RoutineTest, InvokeCallsAMethodByNameAfterTheDelay) {
   EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, "no method 'Ring'"));
 }
 
+TEST_F(RoutineTest, ADelayOfZeroAskedForInsideAFrameRunsNextFrame) {
+  TypeRegistry::Get().RegisterComponent<Caller>("RoutineTestCaller");
+  struct Case {
+    const char* name;
+    std::function<void(Caller&)> ask;
+  };
+  const std::vector<Case> cases = {
+      {"from OnFrame", [](Caller& c) { c.Ask(0); }},
+      {"from OnFrame, a negative delay", [](Caller& c) { c.Ask(-1); }},
+      // Routines resume just before delayed calls run, in the same phase.
+      {"from a routine step",
+       [](Caller& c) {
+         c.StartRoutine([](Caller& self) -> Routine {
+           co_await NextFrame();
+           self.Ask(0);
+         }(c));
+       }},
+  };
+  for (const Case& c : cases) {
+    Caller& caller = scene().CreateObject(c.name).AddComponent<Caller>();
+    caller.onFrame = c.ask;
+    RunFrames(4);
+    ASSERT_EQ(caller.asked.size(), 1u) << c.name;
+    EXPECT_EQ(caller.rang, (std::vector<long long>{caller.asked[0] + 1})) << c.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+// Test-only components, registered like every game type before any is made.
+[[maybe_unused]] const bool kLocalTypesRegistered = [] {
+  platform::TypeRegistry& r = platform::TypeRegistry::Get();
+  r.RegisterComponent<Owner>("RoutineTestOwner");
+  return true;
+}();
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(SceneLoaderTest, ObjectSettingsAndChildren) {
       {"id": "a", "active": false, "layer": 8, "keep": true, "position": [1, 2, 3],
        "euler": [0, 180, 0], "scale": [2, 2, 2],
        "children": [{"name": "Arm", "children": [{"name": "Hand", "position": [0, 1, 0]}]}]},
-      {"name": "B", "rotation": [0, 0, 0, 1]}]})");
+      {"name": "B", "rotation": [0, 0, 0, 1], "layer": 31}]})");
   ASSERT_EQ(roots.size(), 2u);
   SceneObject& a = *roots[0];
   EXPECT_EQ(a.name(), "a") << "an object without a name is named by its id";
@@ -127,6 +127,7 @@ TEST_F(SceneLoaderTest, ObjectSettingsAndChildren) {
   ASSERT_NE(hand, nullptr);
   EXPECT_EQ(hand->localPosition(), glm::vec3(0, 1, 0));
   EXPECT_EQ(roots[1]->name(), "B");
+  EXPECT_EQ(roots[1]->layer(), 31) << "the last layer";
 }
 
 TEST_F(SceneLoaderTest, ResolvesTheThreeReferenceFormsBeforeOnCreate) {

@@ -1,12 +1,16 @@
 // Scene objects: lookups, destruction and Ref liveness, keeping across loads.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/ref.h"
+#include "platform/core/scene_loader.h"
+#include "platform/core/type_registry.h"
 #include "platform/services/log.h"
 #include "support/engine_fixture.h"
+#include "platform/core/type_registry.h"
 
 using namespace platform;
 
@@ -35,7 +39,30 @@ class Dropper : public Component {
   void OnDestroy() override { object().scene().CreateObject("Dropped"); }
 };
 
-class SceneTest : public testing_support::EngineFixture {};
+std::vector<std::string> gLife;  // outside the components: read after their memory is gone
+
+// Records its hooks by object name, and can pass destruction on to others from its OnDestroy.
+class Lifecycle : public Component {
+ public:
+  static inline int freed = 0;
+  Ref<SceneObject> nextObject;
+  Ref<Marker> nextComponent;
+  ~Lifecycle() override { ++freed; }
+  void OnCreate() override { gLife.push_back(object().name() + ".create"); }
+  void OnDestroy() override {
+    gLife.push_back(object().name() + ".destroy");
+    if (SceneObject* o = nextObject.get()) object().scene().Destroy(*o);
+    if (Marker* m = nextComponent.get()) object().scene().Destroy(*m);
+  }
+};
+
+class SceneTest : public testing_support::EngineFixture {
+ protected:
+  SceneTest() {
+    gLife.clear();
+    Lifecycle::freed = 0;
+  }
+};
 
 TEST_F(SceneTest, LookupsFindComponentsInterfacesParentsAndChildren) {
   SceneObject& root = scene().CreateObject("Root");
@@ -128,6 +155,7 @@ TEST_F(SceneTest, ADestroyedObjectTakesNoParentChildrenOrComponents) {
   scene().DestroyImmediate(dead);
   child.transform().SetParent(&dead.transform());
   dead.transform().SetParent(&live.transform());  // its memory goes at the end of the frame
+  platform::TypeRegistry::Get().RegisterComponent<Ticker>("SceneTestTicker");
   dead.AddComponent<Ticker>().frames = &frames;
   RunFrames(2);
   EXPECT_EQ(child.transform().parent(), nullptr);
@@ -152,4 +180,65 @@ TEST_F(SceneTest, UnloadingALevelKeepsMarkedObjects) {
   EXPECT_EQ(scene().objectCount(), 2u);
 }
 
+// Templates and hidden panels never ran OnCreate, so a level unload owes them no OnDestroy.
+TEST_F(SceneTest, UnloadRunsOnDestroyOnlyWhereOnCreateRan) {
+  TypeRegistry::Get().RegisterComponent<Lifecycle>("SceneTestLifecycle");
+  Lifecycle::freed = 0;  // registering made and dropped a probe instance
+  auto object = [](const std::string& name, const std::string& more = "") {
+    return R"({"name": ")" + name + R"(", "components": [{"type": "SceneTestLifecycle"}])" + more +
+           "}";
+  };
+  const std::string hidden = R"(, "active": false)";
+  SceneLoader(scene()).LoadSceneText(
+      R"({"objects": [)" + object("Live") + ", " +
+          object("Template", hidden + R"(, "children": [)" + object("TemplatePart") + "]") + ", " +
+          object("Panel", hidden) + ", " + object("Shown", hidden) + "]}",
+      "lifecycle.json");
+  EXPECT_EQ(gLife, (std::vector<std::string>{"Live.create"}));
+  SceneObject& shown = *scene().Find("Shown");
+  shown.SetActive(true);
+  shown.SetActive(false);
+  RunFrames(1);
+
+  gLife.clear();
+  scene().UnloadLevel();
+  EXPECT_EQ(gLife, (std::vector<std::string>{"Live.destroy", "Shown.destroy"}));
+  EXPECT_EQ(Lifecycle::freed, 5);
+  EXPECT_EQ(scene().objectCount(), 0u);
+}
+
+TEST_F(SceneTest, ADestroyAskedForByAnOnDestroyCompletesInTheSameFlush) {
+  SceneObject& a = scene().CreateObject("A");
+  SceneObject& b = scene().CreateObject("B");
+  SceneObject& c = scene().CreateObject("C");
+  SceneObject& keeper = scene().CreateObject("Keeper");
+  Marker& badge = keeper.AddComponent<Marker>();
+  a.AddComponent<Lifecycle>().nextObject = &b;
+  b.AddComponent<Lifecycle>().nextObject = &c;
+  c.AddComponent<Lifecycle>().nextComponent = &badge;
+  Ref<SceneObject> rb(&b), rc(&c);
+  gLife.clear();
+
+  scene().Destroy(a);
+  RunFrames(1);
+  EXPECT_EQ(gLife, (std::vector<std::string>{"A.destroy", "B.destroy", "C.destroy"}));
+  EXPECT_FALSE(rb);
+  EXPECT_FALSE(rc);
+  EXPECT_EQ(keeper.GetComponent<Marker>(), nullptr) << "a component destroyed there goes too";
+  EXPECT_EQ(Lifecycle::freed, 3) << "and its memory is freed in that flush";
+  EXPECT_EQ(scene().objectCount(), 1u);
+}
+
+}  // namespace
+
+namespace {
+// Test-only components, registered like every game type before any is made.
+[[maybe_unused]] const bool kLocalTypesRegistered = [] {
+  platform::TypeRegistry& r = platform::TypeRegistry::Get();
+  r.RegisterComponent<Target>("SceneTestTarget");
+  r.RegisterComponent<Marker>("SceneTestMarker");
+  r.RegisterComponent<Dropper>("SceneTestDropper");
+  r.RegisterComponent<Lifecycle>("SceneTestLifecycle");
+  return true;
+}();
 }  // namespace

@@ -9,6 +9,7 @@
 #include "physics_fixture.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/core/type_registry.h"
 
 namespace testing_support {
 namespace {
@@ -181,5 +182,17 @@ TEST(PhysicsWorldLifetime, WorldsEndingOutOfOrderLeaveNoDanglingCurrent) {
   EXPECT_EQ(platform::PhysicsWorld::Current(), nullptr);
 }
 
+}  // namespace
+}  // namespace testing_support
+
+namespace testing_support {
+namespace {
+// Test-only components, registered like every game type before any is made.
+[[maybe_unused]] const bool kLocalTypesRegistered = [] {
+  platform::TypeRegistry& r = platform::TypeRegistry::Get();
+  r.RegisterComponent<MoveOnFrame>("SyncTestMoveOnFrame");
+  r.RegisterComponent<ProbeOnStep>("SyncTestProbeOnStep");
+  return true;
+}();
 }  // namespace
 }  // namespace testing_support

@@ -163,3 +163,12 @@ TEST_F(RenderTest, TypesAreRegisteredByName) {
 }
 
 }  // namespace
+
+namespace {
+// Test-only components, registered like every game type before any is made.
+[[maybe_unused]] const bool kLocalTypesRegistered = [] {
+  platform::TypeRegistry& r = platform::TypeRegistry::Get();
+  r.RegisterComponent<LineEveryFrame>("RenderComponentsTestLineEveryFrame");
+  return true;
+}();
+}  // namespace

@@ -74,6 +74,19 @@ TEST_F(StatsHandlerTest, CreationLoadsEverySoldStatAndItsPrice) {
   EXPECT_TRUE(Log::Captured().empty());
 }
 
+TEST_F(StatsHandlerTest, ARowSellsUntilTheStatReachesItsMaxLevel) {
+  StatsHandler& h = LoadHandler(R"([{"statType": "Rate"}])");  // maxLevel 4
+  const struct {
+    int level;
+    bool canBuy;
+  } cases[] = {{0, true}, {3, true}, {4, false}, {5, false}};
+  for (const auto& c : cases) {
+    SaveLoadManager::SetStat("Rate", c.level);
+    h.stats[0].Init(h);
+    EXPECT_EQ(h.stats[0].CanBuy(), c.canBuy) << "level " << c.level;
+  }
+}
+
 TEST_F(StatsHandlerTest, InstanceIsTheCreatedHandlerAndGetInstanceFindsAnInactiveOne) {
   StatsHandler& h = LoadHandler("[]");
   EXPECT_EQ(StatsHandler::Instance.get(), &h);

@@ -1,0 +1,23 @@
+#include "app/desktop_loop.h"
+
+#include "app/state_hash.h"
+#include "platform/core/engine.h"
+
+namespace app {
+
+HeadlessRunner::Summary DesktopLoop::Run(platform::Engine& engine, long long frames,
+                                         FramePacer& pacer, bool vsync,
+                                         const std::function<bool()>& keepGoing) {
+  long long done = 0;
+  while ((frames < 0 || done < frames) && (!keepGoing || keepGoing())) {
+    engine.Frame(pacer.NextFrame(engine.targetFrameRate(), vsync));
+    ++done;
+  }
+  HeadlessRunner::Summary s;
+  s.frames = done;
+  s.simulatedSeconds = engine.clock().time();
+  s.stateHash = StateHash::Of(engine.scene());
+  return s;
+}
+
+}  // namespace app

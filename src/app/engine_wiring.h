@@ -1,0 +1,22 @@
+// The one place that knows every type and system of the game: the program and the tests build
+// their engines through it, so a type registered here is a type every file may name.
+#pragma once
+
+namespace platform {
+class Engine;
+}
+
+namespace app {
+
+/// Registers every component, base and record type of every library. Safe to call again.
+void RegisterAllTypes();
+
+/// Which real backends an engine gets. Tests leave out what they do not exercise.
+struct Backends {
+  bool physics = true;  // the physics world on Bullet
+};
+
+/// Registers every type and adds the engine's systems on the chosen backends.
+void WireEngine(platform::Engine& engine, const Backends& backends = {});
+
+}  // namespace app
