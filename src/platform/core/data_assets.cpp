@@ -20,9 +20,10 @@ DataAsset& DataAssets::Get(std::string_view name, const DataTarget& target) {
 
   if (auto it = assets_.find(key); it != assets_.end()) {
     if (!target.accepts(it->second.get())) {
+      const DataAsset& loaded = *it->second;
       throw LoadError(label, "",
                       "a data asset of type " + wanted + "; it was loaded as " +
-                          JsonFieldReader::ReadableTypeName(typeid(*it->second).name()));
+                          JsonFieldReader::ReadableTypeName(typeid(loaded).name()));
     }
     return *it->second;
   }
