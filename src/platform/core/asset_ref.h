@@ -22,8 +22,8 @@ struct AssetRefBase {
 template <AssetKind K>
 struct AssetName : AssetRefBase {
   AssetName() = default;
-  AssetName(std::string n) : AssetRefBase{std::move(n), -1} {}  // NOLINT: names read as refs
-  AssetName(const char* n) : AssetName(std::string(n)) {}       // NOLINT
+  explicit AssetName(std::string n) : AssetRefBase{std::move(n), -1} {}
+  explicit AssetName(const char* n) : AssetName(std::string(n)) {}
   bool empty() const { return name.empty(); }
   bool operator==(const AssetName& o) const { return name == o.name; }
 };
