@@ -1,5 +1,5 @@
-// A hash of every live object's name and transform: two runs that print the same hash ended in
-// the same state. The seed of replays.
+// A hash of the scene dump: every live object's settings, transform and every reflected field of
+// its components. Two runs that print the same hash ended in the same state. The seed of replays.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace app {
 
 class StateHash {
  public:
-  /// FNV-1a over names, world positions, rotations and scales, in creation order.
+  /// FNV-1a over the scene dump (SceneDump::Dump), in creation order; -0 and 0 hash alike.
   static uint64_t Of(const platform::Scene& scene);
   static std::string Hex(uint64_t hash);
 };

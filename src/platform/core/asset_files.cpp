@@ -5,6 +5,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "platform/core/load_error.h"
 
@@ -38,6 +40,104 @@ bool SafeText(std::string_view relative) {
   return true;
 }
 
+// Builds the document from parser events, counting depth on the way: nlohmann's callback
+// parser rescans the parent array at each element's end, which is quadratic in array length.
+// Printing or copying a value recurses once per level, so a document nested without end would
+// overflow the stack in an error message; authored data is never nearly this deep.
+class DepthLimitedBuilder {
+ public:
+  using json = nlohmann::json;
+  static constexpr size_t kMaxDepth = 256;
+
+  explicit DepthLimitedBuilder(std::string label) : label_(std::move(label)) {}
+
+  json Take() { return std::move(root_); }
+
+  bool null() { return Value(nullptr); }
+  bool boolean(bool v) { return Value(v); }
+  bool number_integer(json::number_integer_t v) { return Value(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return Value(v); }
+  bool number_float(json::number_float_t v, const json::string_t&) { return Value(v); }
+  bool string(json::string_t& v) { return Value(std::move(v)); }
+  bool binary(json::binary_t& v) { return Value(json::binary(std::move(v))); }
+  bool start_object(size_t) { return Open(json::object()); }
+  bool start_array(size_t) { return Open(json::array()); }
+  bool key(json::string_t& k) {
+    open_.back().key = k;
+    return true;
+  }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool parse_error(size_t, const std::string&, const nlohmann::detail::exception& e) {
+    // Keep nlohmann's "at line L, column C: ..." and drop its exception id; name the value.
+    std::string detail = e.what();
+    if (size_t at = detail.find("] "); at != std::string::npos) detail = detail.substr(at + 2);
+    const std::string marker = "parse error ";
+    if (detail.rfind(marker, 0) == 0) {
+      throw LoadError(label_, Pointer(), "valid JSON; " + detail);
+    }
+    // Out of range numbers such as 1e999.
+    throw LoadError(label_, Pointer(), "a number a float or an integer can hold (" + detail + ")");
+  }
+
+ private:
+  struct Frame {
+    json* value;
+    std::string key;  // the member being read, in an object
+  };
+
+  // Where the value being read sits, as a JSON pointer.
+  std::string Pointer() const {
+    std::string out;
+    for (size_t i = 0; i < open_.size(); ++i) {
+      const Frame& o = open_[i];
+      out += "/";
+      if (o.value->is_array()) {
+        // An enclosing array holds the open element already; the innermost not yet.
+        const size_t size = o.value->size();
+        out += std::to_string(i + 1 < open_.size() ? size - 1 : size);
+        continue;
+      }
+      for (char c : o.key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+    }
+    return out;
+  }
+
+  json* Place(json&& v) {
+    if (open_.empty()) {
+      root_ = std::move(v);
+      return &root_;
+    }
+    json& parent = *open_.back().value;
+    if (parent.is_array()) {
+      parent.push_back(std::move(v));
+      return &parent.back();
+    }
+    json& slot = parent[open_.back().key];
+    slot = std::move(v);
+    return &slot;
+  }
+  bool Value(json&& v) {
+    Place(std::move(v));
+    return true;
+  }
+  bool Open(json&& container) {
+    if (open_.size() >= kMaxDepth) {
+      throw LoadError(label_, "", "JSON nested at most " + std::to_string(kMaxDepth) + " deep");
+    }
+    open_.push_back({Place(std::move(container)), {}});
+    return true;
+  }
+  bool Close() {
+    open_.pop_back();
+    return true;
+  }
+
+  std::string label_;
+  json root_;
+  std::vector<Frame> open_;
+};
+
 }  // namespace
 
 fs::path AssetFiles::Resolve(const fs::path& root, std::string_view relative,
@@ -68,25 +168,9 @@ nlohmann::json AssetFiles::ReadJson(const fs::path& path, const std::string& lab
 }
 
 nlohmann::json AssetFiles::ParseJson(const std::string& text, const std::string& label) {
-  // Printing or copying a value recurses once per level: a document nested without end would
-  // overflow the stack in an error message. Authored data is never nearly this deep.
-  constexpr int kMaxDepth = 256;
-  auto depthCheck = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-    if (depth > kMaxDepth) {
-      throw LoadError(label, "", "JSON nested at most " + std::to_string(kMaxDepth) + " deep");
-    }
-    return true;
-  };
-  try {
-    return nlohmann::json::parse(text, depthCheck);
-  } catch (const nlohmann::json::parse_error& e) {
-    // Keep nlohmann's "at line L, column C: ..." and drop its exception id.
-    std::string detail = e.what();
-    const std::string marker = "parse error ";
-    if (size_t at = detail.find(marker); at != std::string::npos)
-      detail = detail.substr(at + marker.size());
-    throw LoadError(label, "", "valid JSON; parse error " + detail);
-  }
+  DepthLimitedBuilder builder(label);
+  nlohmann::json::sax_parse(text, &builder);
+  return builder.Take();
 }
 
 }  // namespace platform

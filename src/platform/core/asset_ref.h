@@ -1,24 +1,39 @@
-// References to assets by name: sprites, sound clips, materials and meshes (made by the project
-// at start-up), and data assets (tables under assets/data/, loaded once and kept across levels).
+// References to assets by name: sprites, sound clips, fonts, materials and meshes (made by the
+// project at start-up), prefabs (assets/prefabs/), all resolved once by the AssetCatalogue, and
+// data assets (tables under assets/data/, loaded once and kept across levels).
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace platform {
 
-enum class AssetKind { Sprite, Clip, Material, Mesh };
+enum class AssetKind { Sprite, Clip, Font, Material, Mesh, Prefab };
+inline constexpr int kAssetKindCount = 6;
 
-/// A named asset of a kind; an empty name is "none".
+/// Untyped part of an asset reference, read and written by reflection.
+struct AssetRefBase {
+  std::string name;  // what the file says; empty is "none"
+  /// The catalogue's handle for `name` (AssetCatalogue::Find), -1 for none or not yet resolved.
+  int handle = -1;
+};
+
+/// A named asset of a kind, resolved to its catalogue handle when loaded; an empty name is "none".
 template <AssetKind K>
-struct AssetName {
-  std::string name;
+struct AssetName : AssetRefBase {
+  AssetName() = default;
+  explicit AssetName(std::string n) : AssetRefBase{std::move(n), -1} {}
+  explicit AssetName(const char* n) : AssetName(std::string(n)) {}
   bool empty() const { return name.empty(); }
-  bool operator==(const AssetName&) const = default;
+  bool operator==(const AssetName& o) const { return name == o.name; }
 };
 using SpriteRef = AssetName<AssetKind::Sprite>;
 using ClipRef = AssetName<AssetKind::Clip>;
+using FontRef = AssetName<AssetKind::Font>;
 using MaterialRef = AssetName<AssetKind::Material>;
 using MeshRef = AssetName<AssetKind::Mesh>;
+/// A prefab under assets/prefabs/; SceneLoader::Instantiate(ref) makes one from the cached form.
+using PrefabRef = AssetName<AssetKind::Prefab>;
 
 class Fields;
 

@@ -10,7 +10,8 @@
 
 namespace platform {
 
-DataAssets::DataAssets(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
+DataAssets::DataAssets(std::filesystem::path dataDir, AssetCatalogue* catalogue)
+    : dataDir_(std::move(dataDir)), catalogue_(catalogue) {}
 
 DataAsset& DataAssets::Get(std::string_view name, const DataTarget& target) {
   const std::string key(name);
@@ -44,7 +45,7 @@ DataAsset& DataAssets::Get(std::string_view name, const DataTarget& target) {
   std::unique_ptr<DataAsset> asset(target.make());
   loading_.push_back(key);
   try {
-    JsonFieldReader::PlainSink sink(this);
+    JsonFieldReader::PlainSink sink(this, catalogue_);
     JsonFieldReader reader({{&document, {label, "", 0}}}, sink, wanted);
     asset->Describe(reader);
     reader.CheckUnknown();

@@ -17,12 +17,16 @@
 
 namespace platform {
 
+class AssetCatalogue;
+
 class DataAssets {
  public:
-  explicit DataAssets(std::filesystem::path dataDir);
+  /// Asset names in tables resolve through `catalogue`; without one they are kept unchecked.
+  explicit DataAssets(std::filesystem::path dataDir, AssetCatalogue* catalogue = nullptr);
 
   /// The asset assets/data/<name>.json read as T (loaded on first use); throws LoadError.
-  template <class T> T& Get(std::string_view name);
+  template <class T>
+  T& Get(std::string_view name);
   /// Untyped form used by reflection; throws LoadError when the file is bad or of another type.
   DataAsset& Get(std::string_view name, const DataTarget& target);
   /// Registers an asset made by code (tests) under `name`.
@@ -30,15 +34,16 @@ class DataAssets {
 
  private:
   std::filesystem::path dataDir_;
+  AssetCatalogue* catalogue_;
   std::unordered_map<std::string, std::unique_ptr<DataAsset>> assets_;
   std::vector<std::string> loading_;  // names being loaded now, to refuse a cycle
 };
 
 template <class T>
 T& DataAssets::Get(std::string_view name) {
-  static const DataTarget target{typeid(T).name(),
-                                 [](const DataAsset* a) { return dynamic_cast<const T*>(a) != nullptr; },
-                                 []() -> DataAsset* { return new T(); }};
+  static const DataTarget target{
+      typeid(T).name(), [](const DataAsset* a) { return dynamic_cast<const T*>(a) != nullptr; },
+      []() -> DataAsset* { return new T(); }};
   return static_cast<T&>(Get(name, target));
 }
 

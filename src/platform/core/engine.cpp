@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/core/asset_catalogue.h"
 #include "platform/core/asset_files.h"
 #include "platform/core/data_assets.h"
 #include "platform/core/load_error.h"
@@ -20,7 +21,8 @@ Engine::Engine(std::filesystem::path assetsRoot)
     : assetsRoot_(std::move(assetsRoot)),
       scheduler_(clock_),
       scene_(std::make_unique<Scene>(*this)),
-      dataAssets_(std::make_unique<DataAssets>(assetsRoot_ / "data")),
+      assets_(std::make_unique<AssetCatalogue>(assetsRoot_)),
+      dataAssets_(std::make_unique<DataAssets>(assetsRoot_ / "data", assets_.get())),
       previous_(gCurrent) {
   gCurrent = this;
 }
@@ -179,13 +181,16 @@ void Engine::LoadSceneNow(int buildIndex) {
                     "a scene at build index " + std::to_string(buildIndex) + " (the list has " +
                         std::to_string(list.size()) + ")");
   }
+  // Checked whole before anything unloads: a bad level leaves the current one running.
+  SceneLoader loader(*scene_);
+  SceneLoader::Plan plan = loader.PlanScene(list[static_cast<size_t>(buildIndex)]);
   // OnDestroy and OnCreate hooks run from here: a load they ask for waits too.
   loading_ = true;
   try {
     scene_->UnloadLevel();
     RunPhase(Phase::LevelUnloaded, [](EngineSystem& s) { s.OnLevelUnloaded(); });
     activeSceneIndex_ = buildIndex;
-    SceneLoader(*scene_).LoadScene(list[static_cast<size_t>(buildIndex)]);
+    loader.Build(plan);
     RunPhase(Phase::LevelLoaded, [](EngineSystem& s) { s.OnLevelLoaded(); });
   } catch (...) {
     loading_ = false;

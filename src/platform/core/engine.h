@@ -30,6 +30,7 @@
 
 namespace platform {
 
+class AssetCatalogue;
 class DataAssets;
 
 class Engine {
@@ -47,6 +48,8 @@ class Engine {
   RoutineScheduler& routines() { return scheduler_; }
   Scene& scene() { return *scene_; }
   DataAssets& dataAssets() { return *dataAssets_; }
+  /// Asset names and handles, the prefab cache and the layer names.
+  AssetCatalogue& assets() { return *assets_; }
   const std::filesystem::path& assetsRoot() const { return assetsRoot_; }
 
   /// Runs one frame that took `realSeconds` of wall time (1/60 in headless runs).
@@ -56,9 +59,9 @@ class Engine {
   void SetTimeScale(float scale) { clock_.SetTimeScale(scale); }
 
   // Level scenes, listed by build index in assets/scenes/build.json.
-  /// Loads the scene at `buildIndex` now (used at start-up); throws LoadError on bad data, and
-  /// leaves nothing of the failed level in the scene. Asked for during a frame or a load, it
-  /// warns and waits for the end of the frame, as LoadScene does.
+  /// Loads the scene at `buildIndex` now (used at start-up). The file is checked whole before
+  /// the current level unloads: on bad data it throws LoadError and the current level stays. Asked
+  /// for during a frame or a load, it warns and waits for the end of the frame, as LoadScene does.
   void LoadSceneNow(int buildIndex);
   /// Requests a load at the end of this frame (phase 8).
   void LoadScene(int buildIndex);
@@ -95,6 +98,7 @@ class Engine {
   Clock clock_;
   RoutineScheduler scheduler_;
   std::unique_ptr<Scene> scene_;
+  std::unique_ptr<AssetCatalogue> assets_;
   std::unique_ptr<DataAssets> dataAssets_;
   void InsertSystem(std::unique_ptr<EngineSystem> system);
   /// Runs `call` on every system for `phase`, each isolated: a throw is logged, the rest run.

@@ -28,6 +28,7 @@
 #include "platform/core/authored_event.h"
 #include "platform/core/color.h"
 #include "platform/core/easing_curve.h"
+#include "platform/core/layer_mask.h"
 #include "platform/core/ref.h"
 
 namespace platform {
@@ -130,7 +131,10 @@ class Fields {
   virtual void Colour(std::string_view name, Color& v) = 0;
   virtual void Curve(std::string_view name, EasingCurve& v) = 0;
   virtual void Reference(std::string_view name, RefBase& v, const RefTarget& target) = 0;
-  virtual void Asset(std::string_view name, AssetKind kind, std::string& assetName) = 0;
+  /// An asset by name (sprite, clip, font, material, mesh, prefab) and its catalogue handle.
+  virtual void Asset(std::string_view name, AssetKind kind, AssetRefBase& asset) = 0;
+  /// A layer mask; visitors that do not care see it as an int.
+  virtual void Mask(std::string_view name, LayerMask& mask) { Int(name, mask.bits); }
   /// A data asset by name, loaded once through DataAssets.
   virtual void Data(std::string_view name, DataRefBase& ref, const DataTarget& target) = 0;
   virtual void Event(std::string_view name, AuthoredEvent& v) = 0;
@@ -157,7 +161,7 @@ class SkippingFields : public Fields {
   void Colour(std::string_view, Color&) override {}
   void Curve(std::string_view, EasingCurve&) override {}
   void Reference(std::string_view, RefBase&, const RefTarget&) override {}
-  void Asset(std::string_view, AssetKind, std::string&) override {}
+  void Asset(std::string_view, AssetKind, AssetRefBase&) override {}
   void Data(std::string_view, DataRefBase&, const DataTarget&) override {}
   void Event(std::string_view, AuthoredEvent&) override {}
   void Record(std::string_view, RecordAccess&) override {}

@@ -187,7 +187,9 @@ void Fields::Field(std::string_view name, T& value) {
   else if constexpr (IsRef<T>::value)
     Reference(name, value, RefTargetOf<typename IsRef<T>::Target>());
   else if constexpr (IsAssetName<T>::value)
-    Asset(name, IsAssetName<T>::kind, value.name);
+    Asset(name, IsAssetName<T>::kind, value);
+  else if constexpr (std::is_same_v<T, LayerMask>)
+    Mask(name, value);
   else if constexpr (IsDataRef<T>::value) {
     using D = typename IsDataRef<T>::Target;
     static const DataTarget target{

@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/core/asset_catalogue.h"
 #include "platform/core/data_assets.h"
 #include "platform/core/load_error.h"
 #include "platform/core/transform.h"
@@ -88,6 +89,28 @@ glm::vec<N, float> VectorOf(const json& v, const JsonPlace& place) {
   return out;
 }
 
+// Hand-written values such as 0.7071 are close to unit length. Transforms normalise what they
+// are given, and normalising a float quaternion may move it again the next time (or swing
+// between two values): settle on a unit value that normalising keeps, so dump -> load -> dump
+// gives the same text.
+glm::quat Settled(glm::quat q) {
+  for (int i = 0; i < 4; ++i) {
+    const glm::quat next = glm::normalize(q);
+    if (next == q) return q;
+    q = next;
+  }
+  for (int c = 3; c >= 0; --c) {
+    for (float toward : {2.0f, -2.0f}) {
+      glm::quat p = q;
+      for (int step = 0; step < 4; ++step) {
+        p[c] = std::nextafter(p[c], toward);
+        if (glm::normalize(p) == p) return p;
+      }
+    }
+  }
+  return q;
+}
+
 glm::quat QuatOf(const json& v, const JsonPlace& place) {
   const char* expected = "a rotation [x, y, z, w] or {\"euler\": [x, y, z]}";
   glm::quat q;
@@ -102,9 +125,7 @@ glm::quat QuatOf(const json& v, const JsonPlace& place) {
   }
   float len = glm::length(q);
   if (!(len > 1e-6f)) Fail(place, "a rotation of non-zero length", v);
-  // Hand-written values such as 0.7071 are close to unit length; exact ones are left as written.
-  if (std::fabs(len - 1.0f) > 1e-6f) q = q / len;
-  return q;
+  return Settled(q);
 }
 
 int HexDigit(char c) {
@@ -209,6 +230,16 @@ DataAsset* JsonFieldReader::PlainSink::OnData(const std::string& name, const Dat
     throw LoadError(place.file, place.pointer,
                     "a usable data asset \"" + name + "\" (" + std::string(e.what()) + ")");
   }
+}
+
+int JsonFieldReader::PlainSink::OnAsset(AssetKind kind, const std::string& name,
+                                        const JsonPlace& place) {
+  return assets_ ? assets_->Resolve(kind, name, place.file, place.pointer) : -1;
+}
+
+const LayerNames& JsonFieldReader::PlainSink::Layers() {
+  static const LayerNames kDefault;
+  return assets_ ? assets_->layers() : kDefault;
 }
 
 // --- the reader ---
@@ -364,15 +395,24 @@ void JsonFieldReader::Reference(std::string_view name, RefBase& v, const RefTarg
   sink_.OnReference(v, target, *f.value, f.place);
 }
 
-void JsonFieldReader::Asset(std::string_view name, AssetKind, std::string& assetName) {
+void JsonFieldReader::Asset(std::string_view name, AssetKind kind, AssetRefBase& asset) {
   Found f;
   if (!Take(name, f)) return;
   if (f.value->is_null()) {
-    assetName.clear();
+    asset = AssetRefBase{};
     return;
   }
-  if (!f.value->is_string()) Fail(f.place, "an asset name or null", *f.value);
-  assetName = f.value->get<std::string>();
+  if (!f.value->is_string()) {
+    Fail(f.place, std::string("a ") + AssetCatalogue::KindName(kind) + " name or null", *f.value);
+  }
+  std::string assetName = f.value->get<std::string>();
+  asset.handle = assetName.empty() ? -1 : sink_.OnAsset(kind, assetName, f.place);
+  asset.name = std::move(assetName);
+}
+
+void JsonFieldReader::Mask(std::string_view name, LayerMask& mask) {
+  Found f;
+  if (Take(name, f)) mask = sink_.Layers().ReadMask(*f.value, f.place);
 }
 
 void JsonFieldReader::Data(std::string_view name, DataRefBase& ref, const DataTarget& target) {

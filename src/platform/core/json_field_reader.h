@@ -5,8 +5,9 @@
 // Value forms: bool true/false; int and int64 whole numbers in range (3.0 counts, 2.5 does not);
 // float any number; enum its name ("Rate") or declared number; vectors [x, y(, z(, w))];
 // rotation [x, y, z, w] or {"euler": [x, y, z]}; colour [r, g, b(, a)] or "#RRGGBB(AA)"; curve
-// [{"time", "value", "inSlope", "outSlope"}...]; asset and data asset a name or null; record an
-// object of its fields; array a JSON array of element values.
+// [{"time", "value", "inSlope", "outSlope"}...]; asset (sprite, clip, font, material, mesh,
+// prefab) and data asset a name or null, the asset resolved to its catalogue handle; layer mask a
+// list of layer names or an int; record an object of its fields; array a JSON array of elements.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -17,7 +18,9 @@
 
 namespace platform {
 
+class AssetCatalogue;
 class DataAssets;
+class LayerNames;
 
 /// Where a value sits: file, JSON pointer, and the id scope its references resolve in.
 struct JsonPlace {
@@ -47,22 +50,30 @@ class JsonFieldReader final : public Fields {
                          const JsonPlace& place) = 0;
     virtual DataAsset* OnData(const std::string& name, const DataTarget& target,
                               const JsonPlace& place) = 0;
+    /// The catalogue handle of a non-empty asset name; LoadError when no such asset exists.
+    virtual int OnAsset(AssetKind kind, const std::string& name, const JsonPlace& place) = 0;
+    /// The layer names masks are written with.
+    virtual const LayerNames& Layers() = 0;
   };
 
   /// A sink for data assets and object settings: no references or events; data assets come
-  /// from `data` (none when null).
+  /// from `data` (none when null), asset names from `assets` (unchecked when null).
   class PlainSink final : public Sink {
    public:
-    explicit PlainSink(DataAssets* data) : data_(data) {}
+    explicit PlainSink(DataAssets* data, AssetCatalogue* assets = nullptr)
+        : data_(data), assets_(assets) {}
     void OnReference(RefBase& ref, const RefTarget& target, const nlohmann::json& value,
                      const JsonPlace& place) override;
     void OnEvent(AuthoredEvent& event, const nlohmann::json& value,
                  const JsonPlace& place) override;
     DataAsset* OnData(const std::string& name, const DataTarget& target,
                       const JsonPlace& place) override;
+    int OnAsset(AssetKind kind, const std::string& name, const JsonPlace& place) override;
+    const LayerNames& Layers() override;
 
    private:
     DataAssets* data_;
+    AssetCatalogue* assets_;
   };
 
   /// Reads the fields of a type named `typeName` (for messages) from `sources`, in order.
@@ -94,7 +105,8 @@ class JsonFieldReader final : public Fields {
   void Colour(std::string_view name, Color& v) override;
   void Curve(std::string_view name, EasingCurve& v) override;
   void Reference(std::string_view name, RefBase& v, const RefTarget& target) override;
-  void Asset(std::string_view name, AssetKind kind, std::string& assetName) override;
+  void Asset(std::string_view name, AssetKind kind, AssetRefBase& asset) override;
+  void Mask(std::string_view name, LayerMask& mask) override;
   void Data(std::string_view name, DataRefBase& ref, const DataTarget& target) override;
   void Event(std::string_view name, AuthoredEvent& v) override;
   void Record(std::string_view name, RecordAccess& record) override;

@@ -26,7 +26,7 @@ struct RefValue {
   Object* target;
 };
 struct AssetValue {
-  std::string name;
+  AssetRefBase asset;
 };
 struct Nested;  // a record's fields or an array's elements
 
@@ -63,8 +63,8 @@ class Recorder final : public Fields {
   void Reference(std::string_view, RefBase& v, const RefTarget&) override {
     values.emplace_back(RefValue{v.object()});
   }
-  void Asset(std::string_view, AssetKind, std::string& name) override {
-    values.emplace_back(AssetValue{name});
+  void Asset(std::string_view, AssetKind, AssetRefBase& asset) override {
+    values.emplace_back(AssetValue{asset});
   }
   void Data(std::string_view, DataRefBase& ref, const DataTarget&) override {
     values.emplace_back(ref);
@@ -103,8 +103,8 @@ class Writer final : public Fields {
   void Reference(std::string_view, RefBase& v, const RefTarget&) override {
     v.SetObject(Mapped(Next<RefValue>().target));
   }
-  void Asset(std::string_view, AssetKind, std::string& name) override {
-    name = Next<AssetValue>().name;
+  void Asset(std::string_view, AssetKind, AssetRefBase& asset) override {
+    asset = Next<AssetValue>().asset;
   }
   void Data(std::string_view, DataRefBase& ref, const DataTarget&) override {
     ref = Next<DataRefBase>();

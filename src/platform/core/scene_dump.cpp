@@ -137,8 +137,8 @@ class FieldWriter final : public Fields {
   void Reference(std::string_view n, RefBase& v, const RefTarget&) override {
     Slot(n) = ids_.RefText(v.object());
   }
-  void Asset(std::string_view n, AssetKind, std::string& assetName) override {
-    Slot(n) = assetName.empty() ? ojson(nullptr) : ojson(assetName);
+  void Asset(std::string_view n, AssetKind, AssetRefBase& asset) override {
+    Slot(n) = asset.name.empty() ? ojson(nullptr) : ojson(asset.name);
   }
   void Data(std::string_view n, DataRefBase& ref, const DataTarget&) override {
     Slot(n) = ref.assetName.empty() ? ojson(nullptr) : ojson(ref.assetName);

@@ -1,16 +1,21 @@
-// Scene and prefab loading in three passes: (1) the object tree is built from the JSON with
-// every prefab expanded and every override applied, touching nothing in the scene; (2) objects
-// and components are made inside a scene batch and their fields read; (3) references and events
-// are resolved. Any error destroys what pass 2 made and throws, so a level never half-loads.
+// Scene and prefab loading in passes: (1) the object tree is planned from the JSON with every
+// prefab expanded and every override applied; (2) the plan is checked whole: each component is
+// made outside the scene and its fields read, and every reference and event is resolved against
+// the plan, still touching nothing in the scene; (3) objects are made inside a scene batch, the
+// checked components attached to them and references set to what was made. Pass 3 of a checked
+// plan does not fail on data; if it throws anyway, what it made is destroyed, so a level never
+// half-loads. A prefab instanced again after its first check skips pass 2 and reads its fields
+// in pass 3.
 // Called by Engine::LoadSceneNow and by game code that spawns prefabs.
 #include "platform/core/scene_loader.h"
 
 #include <algorithm>
 #include <memory>
-#include <typeindex>
+#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 
+#include "platform/core/asset_catalogue.h"
 #include "platform/core/asset_files.h"
 #include "platform/core/data_assets.h"
 #include "platform/core/engine.h"
@@ -66,7 +71,9 @@ void CheckKeys(const json& j, const JsonPlace& place, const std::vector<std::str
 struct ComponentPlan {
   const ComponentType* type = nullptr;
   bool enabled = true;
-  std::vector<JsonSource> sources;  // own fields, then overrides from outside in
+  std::vector<JsonSource> sources;     // own fields, then overrides from outside in
+  std::unique_ptr<Component> scratch;  // what the check reads into, and asks for its type
+  Component* made = nullptr;
 };
 
 // The settings of an object, read by the same reader as component fields.
@@ -82,7 +89,6 @@ struct ObjectSettings {
   void Describe(Fields& f) {
     f.Field("name", name);
     f.Field("active", active);
-    f.Field("layer", layer);
     f.Field("keep", keep);
     f.Field("position", position);
     f.Field("rotation", rotation);
@@ -100,6 +106,13 @@ struct ObjectPlan {
   // The name each enclosing prefab file knew this object by: its paths keep working when an
   // instance renames the object.
   std::vector<std::pair<int, std::string>> namesInFiles;
+};
+
+/// What a reference names in the plan; the object or component once made.
+struct PlanTarget {
+  enum class Kind { Object, Transform, Component } kind = Kind::Object;
+  ObjectPlan* object = nullptr;
+  size_t component = 0;
 };
 
 struct Scope {
@@ -123,39 +136,53 @@ struct PendingEvent {
   JsonPlace place;
 };
 
-const ComponentType* TypeOf(const Component& c) {
-  return TypeRegistry::Get().Find(std::type_index(typeid(c)));
-}
-
-std::string ComponentNames(const SceneObject& o) {
+std::string ComponentNames(const ObjectPlan& o) {
   std::vector<std::string> names;
-  for (const auto& c : o.components()) names.emplace_back(c->typeName());
+  for (const auto& c : o.components) names.emplace_back(c.type->name);
   return names.empty() ? "none" : Joined(names);
 }
 
-// One load: owns the documents, the id scopes and the pending references until it ends.
-class Load final : public JsonFieldReader::Sink {
- public:
-  explicit Load(Scene& scene) : scene_(scene), assetsRoot_(scene.engine().assetsRoot()) {}
+/// The component a plan stands for: the made one, else a scratch instance of its type.
+Component& Instance(ComponentPlan& c) {
+  if (c.made) return *c.made;
+  if (!c.scratch) c.scratch = c.type->make();
+  return *c.scratch;
+}
 
-  std::vector<SceneObject*> SceneDocument(const json& document, const std::string& file) {
+}  // namespace
+
+// One load: owns the document, the id scopes, the plan and the pending references until it ends.
+class SceneLoader::Load final : public JsonFieldReader::Sink {
+ public:
+  explicit Load(Scene& scene) : scene_(scene), assets_(scene.engine().assets()) {}
+
+  /// Plans and checks a scene document (pass 1 and 2).
+  void PlanScene(json document, const std::string& file) {
+    document_ = std::move(document);
     JsonPlace top{file, "", NewScope()};
-    if (!document.is_object()) Fail(top, "a scene: an object {\"objects\": [...]}", document);
-    CheckKeys(document, top, {"objects"}, "a scene");
-    std::vector<std::unique_ptr<ObjectPlan>> plans;
-    if (auto it = document.find("objects"); it != document.end()) {
+    if (!document_.is_object()) Fail(top, "a scene: an object {\"objects\": [...]}", document_);
+    CheckKeys(document_, top, {"objects"}, "a scene");
+    if (auto it = document_.find("objects"); it != document_.end()) {
       JsonPlace at = top.Child("objects");
       if (!it->is_array()) Fail(at, "an array of objects", *it);
-      for (size_t i = 0; i < it->size(); ++i) plans.push_back(BuildEntry((*it)[i], at.Child(i), 0));
+      for (size_t i = 0; i < it->size(); ++i)
+        plans_.push_back(BuildEntry((*it)[i], at.Child(i), 0));
     }
-    return Make(plans);
+    Check();
   }
 
-  SceneObject& PrefabRoot(const std::string& name) {
+  /// Plans a prefab from its cached document; checks it the first time only.
+  void PlanPrefab(const std::string& name, bool check) {
     JsonPlace at{"prefabs/" + name + ".json", "", NewScope()};
-    std::vector<std::unique_ptr<ObjectPlan>> plans;
-    plans.push_back(BuildPrefab(name, at, 0));
-    return *Make(plans).front();
+    plans_.push_back(BuildPrefab(name, at, 0));
+    if (check) Check();
+  }
+
+  /// Pass 3: makes the plan in the scene.
+  std::vector<SceneObject*> Build() {
+    if (built_) throw std::logic_error("SceneLoader: a plan is built once");
+    built_ = true;
+    return Make(plans_);
   }
 
   // --- the sink: references and events wait for pass 3 ---
@@ -171,8 +198,41 @@ class Load final : public JsonFieldReader::Sink {
     JsonFieldReader::PlainSink data(&scene_.engine().dataAssets());
     return data.OnData(name, target, place);
   }
+  int OnAsset(AssetKind kind, const std::string& name, const JsonPlace& place) override {
+    const int handle = assets_.Resolve(kind, name, place.file, place.pointer);
+    if (kind == AssetKind::Prefab && !assets_.PrefabChecked(handle)) {
+      // Marked first: a prefab whose component spawns the same prefab is fine.
+      assets_.SetPrefabChecked(handle, true);
+      try {
+        Load(scene_).PlanPrefab(name, true);
+      } catch (...) {
+        assets_.SetPrefabChecked(handle, false);
+        throw;
+      }
+    }
+    return handle;
+  }
+  const LayerNames& Layers() override { return assets_.layers(); }
 
  private:
+  /// Pass 2: every component's fields, references and events, against the plan only.
+  void Check() {
+    for (auto& plan : plans_) CheckFields(*plan);
+    // Kept: the checked components are the ones the build attaches, and these resolve again.
+    for (const PendingRef& r : refs_) ResolveRef(r);
+    for (const PendingEvent& e : events_) ResolveEvent(e);
+  }
+
+  void CheckFields(ObjectPlan& plan) {
+    for (ComponentPlan& cs : plan.components) {
+      Component& scratch = Instance(cs);
+      JsonFieldReader reader(cs.sources, *this, cs.type->name);
+      scratch.Describe(reader);
+      reader.CheckUnknown();
+    }
+    for (auto& child : plan.children) CheckFields(*child);
+  }
+
   int NewScope() {
     scopes_.push_back(std::make_unique<Scope>());
     return static_cast<int>(scopes_.size() - 1);
@@ -248,18 +308,9 @@ class Load final : public JsonFieldReader::Sink {
     return plan.settings.name;
   }
 
+  // Read and parsed once per engine, by the catalogue.
   const json& PrefabDocument(const std::string& name, const JsonPlace& at) {
-    if (auto it = prefabs_.find(name); it != prefabs_.end()) return *it->second;
-    if (name.empty()) Fail(at, "a prefab name, not \"\"");
-    fs::path path =
-        AssetFiles::Resolve(assetsRoot_ / "prefabs", name + ".json", at.file, at.pointer);
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-      Fail(at, "the name of a prefab in assets/prefabs/, not \"" + name + "\" (no file " +
-                   path.string() + ")");
-    }
-    auto document = std::make_unique<json>(AssetFiles::ReadJson(path, "prefabs/" + name + ".json"));
-    return *prefabs_.emplace(name, std::move(document)).first->second;
+    return assets_.PrefabDocument(assets_.Resolve(AssetKind::Prefab, name, at.file, at.pointer));
   }
 
   void ReadSettings(const json& j, const JsonPlace& place, ObjectPlan& plan) {
@@ -271,7 +322,8 @@ class Load final : public JsonFieldReader::Sink {
     JsonFieldReader::PlainSink none(nullptr);
     JsonFieldReader reader({{&j, place}}, none, "an object");
     s.Describe(reader);
-    if (s.layer < 0 || s.layer > 31) Fail(place.Child("layer"), "a layer from 0 to 31", j["layer"]);
+    if (auto it = j.find("layer"); it != j.end())
+      s.layer = assets_.layers().ReadLayer(*it, place.Child("layer"));
     if (j.contains("euler")) s.rotation = EulerToQuat(s.euler);
   }
 
@@ -429,7 +481,14 @@ class Load final : public JsonFieldReader::Sink {
     o.transform().SetLocalRotation(plan.settings.rotation);
     o.transform().SetLocalScale(plan.settings.scale);
     for (ComponentPlan& cs : plan.components) {
+      if (cs.scratch) {
+        // Read in the check already; its references resolve again, to what is made now.
+        cs.made = &o.AddMadeComponent(std::move(cs.scratch), *cs.type);
+        cs.made->SetEnabled(cs.enabled);
+        continue;
+      }
       Component* c = o.AddComponentByName(cs.type->name);
+      cs.made = c;
       c->SetEnabled(cs.enabled);
       JsonFieldReader reader(cs.sources, *this, cs.type->name);
       c->Describe(reader);
@@ -459,7 +518,7 @@ class Load final : public JsonFieldReader::Sink {
     return r;
   }
 
-  SceneObject& FindObject(const ParsedRef& r, const json& value, const JsonPlace& place) const {
+  ObjectPlan& FindObject(const ParsedRef& r, const json& value, const JsonPlace& place) const {
     const Scope& scope = *scopes_[static_cast<size_t>(place.scope)];
     auto it = scope.ids.find(r.id);
     if (it == scope.ids.end()) {
@@ -476,23 +535,42 @@ class Load final : public JsonFieldReader::Sink {
       plan = FindPlan(*plan, r.path, place.scope);
       if (!plan) Fail(place, "a path to an object below \"#" + r.id + "\"", value);
     }
-    return *plan->made;
+    return *plan;
   }
 
-  static Component& FindTyped(SceneObject& o, const std::string& type, const json& value,
+  /// The object or component a target stands for; null while only checking.
+  static Object* Made(const PlanTarget& t) {
+    SceneObject* o = t.object->made;
+    if (!o) return nullptr;
+    switch (t.kind) {
+      case PlanTarget::Kind::Object:
+        return o;
+      case PlanTarget::Kind::Transform:
+        return &o->transform();
+      case PlanTarget::Kind::Component:
+        return t.object->components[t.component].made;
+    }
+    return nullptr;
+  }
+
+  static PlanTarget ComponentAt(ObjectPlan& o, size_t index) {
+    return {PlanTarget::Kind::Component, &o, index};
+  }
+
+  static PlanTarget FindTyped(ObjectPlan& o, const std::string& type, const json& value,
                               const JsonPlace& place) {
     const ComponentType* t = TypeRegistry::Get().Find(type);
     if (!t) Fail(place, "a registered component type after '@'", value);
     // The exact type first, so "@Base" does not pick a derived component listed before it.
-    for (const auto& c : o.components()) {
-      if (c->alive() && c->typeName() == type) return *c;
+    for (size_t i = 0; i < o.components.size(); ++i) {
+      if (o.components[i].type->name == type) return ComponentAt(o, i);
     }
-    for (const auto& c : o.components()) {
-      if (c->alive() && t->isInstance(*c)) return *c;
+    for (size_t i = 0; i < o.components.size(); ++i) {
+      if (t->isInstance(Instance(o.components[i]))) return ComponentAt(o, i);
     }
     Fail(place,
-         "an object with a " + type + " component (\"" + o.name() + "\" has: " + ComponentNames(o) +
-             ")",
+         "an object with a " + type + " component (\"" + o.settings.name +
+             "\" has: " + ComponentNames(o) + ")",
          value);
   }
 
@@ -502,14 +580,14 @@ class Load final : public JsonFieldReader::Sink {
       return;
     }
     ParsedRef r = Parse(*p.value, p.place);
-    p.ref->SetObject(&Fit(r, FindObject(r, *p.value, p.place), p.target, *p.value, p.place));
+    p.ref->SetObject(Made(Fit(r, FindObject(r, *p.value, p.place), p.target, *p.value, p.place)));
   }
 
   /// What `r` names on `o` for a slot of `target`'s type (any object when null).
-  static Object& Fit(const ParsedRef& r, SceneObject& o, const RefTarget* target, const json& value,
-                     const JsonPlace& place) {
+  static PlanTarget Fit(const ParsedRef& r, ObjectPlan& o, const RefTarget* target,
+                        const json& value, const JsonPlace& place) {
     if (!target) {
-      if (r.type.empty()) return o;
+      if (r.type.empty()) return {PlanTarget::Kind::Object, &o, 0};
       return FindTyped(o, r.type, value, place);
     }
     const std::string wanted = JsonFieldReader::ReadableTypeName(target->typeName);
@@ -518,19 +596,26 @@ class Load final : public JsonFieldReader::Sink {
         Fail(place, "a reference to a " + wanted + " (\"#id\" or \"#id/Child/Path\", no \"@Type\")",
              value);
       }
-      Component& c = FindTyped(o, r.type, value, place);
-      if (!target->accepts(&c))
+      PlanTarget c = FindTyped(o, r.type, value, place);
+      if (!target->accepts(&Instance(o.components[c.component])))
         Fail(place, "a reference to a " + wanted + "; " + r.type + " is not one", value);
       return c;
     }
-    Object* found = target->fromObject(o);
-    if (!found) {
-      Fail(place,
-           "a reference to an object with a " + wanted + " component (\"" + o.name() +
-               "\" has: " + ComponentNames(o) + ")",
-           value);
+    switch (target->kind) {
+      case RefTarget::Kind::Object:
+        return {PlanTarget::Kind::Object, &o, 0};
+      case RefTarget::Kind::Transform:
+        return {PlanTarget::Kind::Transform, &o, 0};
+      case RefTarget::Kind::Component:
+        break;
     }
-    return *found;
+    for (size_t i = 0; i < o.components.size(); ++i) {
+      if (target->accepts(&Instance(o.components[i]))) return ComponentAt(o, i);
+    }
+    Fail(place,
+         "a reference to an object with a " + wanted + " component (\"" + o.settings.name +
+             "\" has: " + ComponentNames(o) + ")",
+         value);
   }
 
   void ResolveEvent(const PendingEvent& p) {
@@ -559,45 +644,42 @@ class Load final : public JsonFieldReader::Sink {
                         const std::string& name, const JsonPlace& methodPlace, const json& call,
                         const JsonPlace& callPlace) {
     ParsedRef r = Parse(targetValue, targetPlace);
-    SceneObject& o = FindObject(r, targetValue, targetPlace);
-    Object* target = nullptr;
+    ObjectPlan& o = FindObject(r, targetValue, targetPlace);
+    PlanTarget target;
     const MethodInfo* method = nullptr;
     std::vector<std::string> known;
     if (!r.type.empty()) {
-      Component& c = FindTyped(o, r.type, targetValue, targetPlace);
-      if (const ComponentType* t = TypeOf(c)) {
-        method = t->FindMethod(name);
-        for (const auto& m : t->methods) known.emplace_back(m.name);
-      }
-      target = &c;
+      target = FindTyped(o, r.type, targetValue, targetPlace);
+      const ComponentType* t = o.components[target.component].type;
+      method = t->FindMethod(name);
+      for (const auto& m : t->methods) known.emplace_back(m.name);
     } else {
       // "#id" alone: SceneObject's own methods, then the first component that has the method.
       for (const auto& m : TypeRegistry::Get().objectMethods()) {
         known.emplace_back(m.name);
         if (!method && m.name == name) {
           method = &m;
-          target = &o;
+          target = {PlanTarget::Kind::Object, &o, 0};
         }
       }
-      for (const auto& c : o.components()) {
-        const ComponentType* t = TypeOf(*c);
-        if (!t || !c->alive()) continue;
+      for (size_t i = 0; i < o.components.size(); ++i) {
+        const ComponentType* t = o.components[i].type;
         for (const auto& m : t->methods) {
           known.push_back(t->name + "." + std::string(m.name));
           if (!method && m.name == name) {
             method = &m;
-            target = c.get();
+            target = ComponentAt(o, i);
           }
         }
       }
     }
     if (!method) {
-      Fail(methodPlace, "a method that \"" + o.name() + "\" offers (" +
+      Fail(methodPlace, "a method that \"" + o.settings.name + "\" offers (" +
                             (known.empty() ? "it has none" : Joined(known)) + "), not \"" + name +
                             "\"");
     }
     AuthoredCall out;
-    out.target.SetObject(target);
+    out.target.SetObject(Made(target));
     out.method = name;
     out.args = Args(*method, call, callPlace);
     return out;
@@ -654,7 +736,7 @@ class Load final : public JsonFieldReader::Sink {
           if (!a.is_null()) {
             ParsedRef r = Parse(a, at);
             const RefTarget* target = i < method.refTargets.size() ? method.refTargets[i] : nullptr;
-            ref.SetObject(&Fit(r, FindObject(r, a, at), target, a, at));
+            ref.SetObject(Made(Fit(r, FindObject(r, a, at), target, a, at)));
           }
           out.emplace_back(ref);
           break;
@@ -665,32 +747,72 @@ class Load final : public JsonFieldReader::Sink {
   }
 
   Scene& scene_;
-  const fs::path assetsRoot_;
+  AssetCatalogue& assets_;
+  json document_;  // a scene's; prefab documents stay in the catalogue
   std::vector<std::unique_ptr<Scope>> scopes_;
-  std::unordered_map<std::string, std::unique_ptr<json>> prefabs_;
+  std::vector<std::unique_ptr<ObjectPlan>> plans_;
   std::vector<std::string> prefabStack_;
   std::vector<PendingRef> refs_;
   std::vector<PendingEvent> events_;
+  bool built_ = false;
 };
 
-}  // namespace
+SceneLoader::Plan::Plan(std::unique_ptr<Load> load) : load_(std::move(load)) {}
+SceneLoader::Plan::Plan(Plan&&) noexcept = default;
+SceneLoader::Plan& SceneLoader::Plan::operator=(Plan&&) noexcept = default;
+SceneLoader::Plan::~Plan() = default;
 
 SceneLoader::SceneLoader(Scene& scene) : scene_(scene) {}
 
-std::vector<SceneObject*> SceneLoader::LoadScene(const std::string& relativePath) {
+SceneLoader::Plan SceneLoader::PlanScene(const std::string& relativePath) {
   fs::path path = AssetFiles::Resolve(scene_.engine().assetsRoot(), relativePath, relativePath, "");
-  json document = AssetFiles::ReadJson(path, relativePath);
-  return Load(scene_).SceneDocument(document, relativePath);
+  auto load = std::make_unique<Load>(scene_);
+  load->PlanScene(AssetFiles::ReadJson(path, relativePath), relativePath);
+  return Plan(std::move(load));
+}
+
+SceneLoader::Plan SceneLoader::PlanSceneText(const std::string& text, const std::string& fileName) {
+  auto load = std::make_unique<Load>(scene_);
+  load->PlanScene(AssetFiles::ParseJson(text, fileName), fileName);
+  return Plan(std::move(load));
+}
+
+std::vector<SceneObject*> SceneLoader::Build(Plan& plan) {
+  if (!plan.load_) throw std::logic_error("SceneLoader::Build: an empty plan");
+  return plan.load_->Build();
+}
+
+std::vector<SceneObject*> SceneLoader::LoadScene(const std::string& relativePath) {
+  Plan plan = PlanScene(relativePath);
+  return Build(plan);
 }
 
 std::vector<SceneObject*> SceneLoader::LoadSceneText(const std::string& text,
                                                      const std::string& fileName) {
-  json document = AssetFiles::ParseJson(text, fileName);
-  return Load(scene_).SceneDocument(document, fileName);
+  Plan plan = PlanSceneText(text, fileName);
+  return Build(plan);
 }
 
 SceneObject& SceneLoader::LoadPrefab(const std::string& name) {
-  return Load(scene_).PrefabRoot(name);
+  AssetCatalogue& assets = scene_.engine().assets();
+  const std::string file = "prefabs/" + name + ".json";
+  const int handle = assets.Resolve(AssetKind::Prefab, name, file, "");
+  // Checked whole the first time; after that the cached document is only planned and built.
+  const bool check = !assets.PrefabChecked(handle);
+  Load load(scene_);
+  if (check) assets.SetPrefabChecked(handle, true);
+  try {
+    load.PlanPrefab(name, check);
+  } catch (...) {
+    if (check) assets.SetPrefabChecked(handle, false);
+    throw;
+  }
+  return *load.Build().front();
+}
+
+SceneObject& SceneLoader::Instantiate(const PrefabRef& prefab) {
+  if (prefab.empty()) throw std::invalid_argument("SceneLoader::Instantiate: an empty PrefabRef");
+  return LoadPrefab(prefab.name);
 }
 
 }  // namespace platform

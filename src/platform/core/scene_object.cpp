@@ -44,6 +44,10 @@ Component* SceneObject::AddComponentByName(std::string_view typeName) {
   return &Attach(type->make(), *type);
 }
 
+Component& SceneObject::AddMadeComponent(std::unique_ptr<Component> c, const ComponentType& type) {
+  return Attach(std::move(c), type);
+}
+
 const ComponentType& SceneObject::RequireType(const std::type_info& type) {
   if (const ComponentType* t = TypeRegistry::Get().Find(std::type_index(type))) return *t;
   throw std::logic_error(std::string("AddComponent: ") + type.name() +
@@ -64,10 +68,10 @@ Component& SceneObject::Attach(std::unique_ptr<Component> c, const ComponentType
 bool SceneObject::IsDestroyed(const Component& c) { return c.destroyed_; }
 
 void SceneObject::RemoveDestroyedComponents() {
-  components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                   [](const std::unique_ptr<Component>& c) { return c->destroyed_; }),
-                    components_.end());
+  components_.erase(
+      std::remove_if(components_.begin(), components_.end(),
+                     [](const std::unique_ptr<Component>& c) { return c->destroyed_; }),
+      components_.end());
 }
-
 
 }  // namespace platform

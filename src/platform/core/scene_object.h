@@ -44,14 +44,22 @@ class SceneObject : public Object {
 
   /// Adds a component of type T (its OnCreate runs now when the object is active). T must be
   /// registered with the TypeRegistry: an unregistered type throws std::logic_error.
-  template <class T, class... Args> T& AddComponent(Args&&... args);
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args);
   /// Adds a component made by the type registry from its name; nullptr for an unknown name.
   Component* AddComponentByName(std::string_view typeName);
+  /// Adds `c`, made by `type.make()` and already filled in (the loader reads and checks a file
+  /// into its components before the level is built).
+  Component& AddMadeComponent(std::unique_ptr<Component> c, const ComponentType& type);
 
-  template <class T> T* GetComponent() const;
-  template <class T> void GetComponents(std::vector<T*>& out) const;
-  template <class T> T* GetComponentInParent() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
  private:

@@ -53,7 +53,7 @@ class Writer final : public Fields {
   void Reference(std::string_view n, platform::RefBase&, const platform::RefTarget&) override {
     NotPlain(n);
   }
-  void Asset(std::string_view n, platform::AssetKind, std::string&) override { NotPlain(n); }
+  void Asset(std::string_view n, platform::AssetKind, platform::AssetRefBase&) override { NotPlain(n); }
   void Data(std::string_view n, platform::DataRefBase&, const platform::DataTarget&) override {
     NotPlain(n);
   }
@@ -173,7 +173,7 @@ class Reader final : public Fields {
   void Reference(std::string_view n, platform::RefBase&, const platform::RefTarget&) override {
     Fail(n, "plain data");
   }
-  void Asset(std::string_view n, platform::AssetKind, std::string&) override {
+  void Asset(std::string_view n, platform::AssetKind, platform::AssetRefBase&) override {
     Fail(n, "plain data");
   }
   void Data(std::string_view n, platform::DataRefBase&, const platform::DataTarget&) override {

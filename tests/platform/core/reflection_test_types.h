@@ -11,6 +11,8 @@
 #include "platform/core/component.h"
 #include "platform/core/data_assets.h"
 #include "platform/core/fields.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_loader.h"
 #include "platform/core/type_registry.h"
 #include "support/scratch_dir.h"
 
@@ -51,9 +53,11 @@ class Table : public DataAsset {
  public:
   std::vector<Row> rows;
   DataRef<Table> next;
+  SpriteRef icon;
   void Describe(Fields& f) override {
     f.Field("rows", rows);
     f.Field("next", next);
+    f.Field("icon", icon);
   }
 };
 
@@ -101,9 +105,13 @@ class Gadget : public Component {
   std::vector<Ref<Transform>> points;
   std::vector<bool> bits;
   std::vector<Mood> moods;
+  PrefabRef spawn;
+  LayerMask mask;
 
   int fired = 0;
   void Fire() { ++fired; }
+  /// Makes one `spawn` during play, as spawners do.
+  void Spawn() { SceneLoader(object().scene()).Instantiate(spawn); }
 
   void Describe(Fields& f) override {
     f.Field("flag", flag);
@@ -132,7 +140,10 @@ class Gadget : public Component {
     f.Field("points", points);
     f.Field("bits", bits);
     f.Field("moods", moods);
+    f.Field("spawn", spawn);
+    f.Field("mask", mask);
     f.Method("Fire", &Gadget::Fire);
+    f.Method("Spawn", &Gadget::Spawn);
   }
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/asset_catalogue.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/transform.h"
@@ -25,6 +26,7 @@ TEST_F(SceneDumpTest, ADumpLoadsBackToTheSameScene) {
   assets.Write("data/table.json", R"({"rows": [{"key": "a", "value": 1}]})");
   engine.reset();
   engine = std::make_unique<Engine>(assets.root());
+  engine->assets().Declare(AssetKind::Sprite, "icon");
   SceneLoader(scene()).LoadSceneText(R"({"objects": [
       {"id": "g", "name": "Gad get", "layer": 4, "keep": true, "position": [0.1, 2, 3], "euler": [0, 90, 0],
        "components": [{"type": "Gadget", "enabled": false, "fields": {
@@ -68,6 +70,24 @@ TEST_F(SceneDumpTest, ADumpLoadsBackToTheSameScene) {
   EXPECT_EQ(first["objects"][0]["id"], "Gad_get");
   EXPECT_EQ(first["objects"][1]["id"], "Gad_get_2") << "ids are unique though the names are not";
   EXPECT_FALSE(first["objects"][2].contains("id")) << "only referenced objects get an id";
+}
+
+TEST_F(SceneDumpTest, RotationsNotOfUnitLengthSettleOnTheFirstLoad) {
+  const char* rotations[] = {"[0.1, 0.2, 0.3, 0.9]", "[0.7071, 0, 0, 0.7071]", "[1, 1, 1, 1]",
+                             "[0, 0.3, 0, 0.95]", "[-0.5, 0.5, 0.5, 0.49999]"};
+  for (const char* r : rotations) {
+    std::string text = std::string(R"({"objects": [{"name": "R", "rotation": )") + r +
+                       R"(, "components": [{"type": "Gadget", "fields": {"turn": )" + r + "}}]}]}";
+    std::vector<std::string> dumps;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+      auto roots = SceneLoader(scene()).LoadSceneText(text, "scenes/turn.json");
+      text = SceneDump::Dump(scene()).dump();
+      dumps.push_back(text);
+      scene().DestroyImmediate(*roots[0]);
+    }
+    EXPECT_EQ(dumps[1], dumps[0]) << r;
+    EXPECT_EQ(dumps[2], dumps[0]) << r;
+  }
 }
 
 TEST_F(SceneDumpTest, ReferencesOutOfADumpedTreeAreNull) {

@@ -2,6 +2,7 @@
 // what was expected there, and nothing of it stays in the scene (no OnCreate ran either).
 #include <gtest/gtest.h>
 
+#include "platform/core/asset_files.h"
 #include "platform/core/engine.h"
 #include "platform/core/load_error.h"
 #include "platform/core/scene_loader.h"
@@ -34,8 +35,12 @@ const std::string kGadget = R"({"id": "bad", "components": [{"type": "Gadget", "
 const std::string kField = "/objects/1/components/0/fields/";
 
 const BadCase kCases[] = {
-    {"bad JSON", "{\"objects\": [{\"name\": \"A\"}", "scenes/bad.json", "",
+    {"bad JSON", "{\"objects\": [{\"name\": \"A\"}", "scenes/bad.json", "/objects/1",
      "valid JSON; parse error at line 1"},
+    {"number out of range", R"({"position": [0, 1e999, 0]})", "scenes/bad.json",
+     "/objects/1/position/1", "a number a float or an integer can hold (number overflow"},
+    {"JSON nested one level too deep", std::string(257, '[') + std::string(257, ']'),
+     "scenes/bad.json", "", "JSON nested at most 256 deep"},
     {"JSON nested too deep to show", std::string(100000, '[') + std::string(100000, ']'),
      "scenes/bad.json", "", "JSON nested at most"},
     {"unknown type", R"({"components": [{"type": "Nope"}]})", "scenes/bad.json",
@@ -161,6 +166,19 @@ INSTANTIATE_TEST_SUITE_P(Malformed, SceneLoaderErrorTest, ::testing::ValuesIn(kC
                              name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                            return name;
                          });
+
+TEST(SceneFileErrors, JsonNestedExactlyToTheLimitParses) {
+  const nlohmann::json j = AssetFiles::ParseJson(
+      R"({"a": )" + std::string(255, '[') + "1" + std::string(255, ']') + "}", "deep.json");
+  const nlohmann::json* inner = &j["a"];
+  int depth = 1;
+  while (inner->is_array()) {
+    inner = &(*inner)[0];
+    ++depth;
+  }
+  EXPECT_EQ(depth, 256);
+  EXPECT_EQ(*inner, 1);
+}
 
 TEST(SceneFileErrors, ScenePathsAndMissingFilesAreRefused) {
   TempAssets assets;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/asset_catalogue.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/core/type_registry.h"
@@ -47,6 +48,7 @@ class SceneLoaderTest : public testing_support::EngineFixture {
 };
 
 TEST_F(SceneLoaderTest, ReadsEveryFieldKind) {
+  const int icon = engine->assets().Declare(AssetKind::Sprite, "coin_icon");
   auto roots = Load(R"({"objects": [{"name": "G", "components": [{"type": "Gadget", "fields": {
       "flag": true, "count": -12, "big": 9007199254740993, "speed": 0.25, "label": "文字",
       "mood": "Angry", "size": [1, 2], "offset": [1, 2, 3], "box": [1, 2, 3, 4],
@@ -80,6 +82,7 @@ TEST_F(SceneLoaderTest, ReadsEveryFieldKind) {
   EXPECT_FLOAT_EQ(g->curve.keys()[0].time, 0.0f) << "keys are sorted by time";
   EXPECT_FLOAT_EQ(g->curve.keys()[1].inSlope, 3.0f);
   EXPECT_EQ(g->sprite.name, "coin_icon");
+  EXPECT_EQ(g->sprite.handle, icon);
   EXPECT_FLOAT_EQ(g->step.at, 2.5f);
   EXPECT_EQ(g->step.count, 0) << "a field missing from a record keeps its default";
   EXPECT_EQ(g->step.weights, (std::vector<float>{0.5f, 1.0f}));
@@ -226,6 +229,47 @@ TEST_F(SceneLoaderTest, ALoadAskedForNowInsideAFrameOrALoadWaitsForTheEndOfTheFr
   EXPECT_NE(scene().Find("Three"), nullptr) << "asked for while two loaded";
   EXPECT_EQ(scene().Find("Two"), nullptr);
   EXPECT_EQ(engine->activeSceneIndex(), 2);
+}
+
+TEST_F(SceneLoaderTest, ABadLevelAskedForDuringPlayLeavesTheCurrentOneRunning) {
+  TypeRegistry::Get().RegisterComponent<SceneSwitcher>("SceneSwitcher");
+  TempAssets assets;
+  assets.Write("scenes/build.json", R"(["scenes/good.json", "scenes/bad.json"])");
+  assets.Write("scenes/good.json",
+               R"({"objects": [{"name": "Good", "components": [{"type": "SceneSwitcher"}]}]})");
+  assets.Write("prefabs/broken.json",
+               R"({"components": [{"type": "Gadget", "fields": {"count": "many"}}]})");
+  engine.reset();
+  engine = std::make_unique<Engine>(assets.root());
+  engine->LoadSceneNow(0);
+  // Each bad file fails only where it is checked: a type, an asset, a reference, a prefab.
+  struct Case {
+    std::string file, where;
+  } cases[] = {
+      {R"({"objects": [{"name": "A"}, {"components": [{"type": "Nope"}]}]})",
+       "scenes/bad.json: /objects/1/components/0/type"},
+      {R"({"objects": [{"components": [{"type": "Gadget", "fields": {"sprite": "ghost"}}]}]})",
+       "scenes/bad.json: /objects/0/components/0/fields/sprite"},
+      {R"({"objects": [{"components": [{"type": "Gadget", "fields": {"other": "#none"}}]}]})",
+       "scenes/bad.json: /objects/0/components/0/fields/other"},
+      {R"({"objects": [{"name": "A"}, {"prefab": "broken"}]})",
+       "prefabs/broken.json: /components/0/fields/count"},
+      {R"({"objects": [{"name": "A", "position": [0, 1e999, 0]}]})",
+       "scenes/bad.json: /objects/0/position/1"},
+  };
+  for (const Case& c : cases) {
+    assets.Write("scenes/bad.json", c.file);
+    SceneSwitcher::frames = 0;
+    Log::ClearCaptured();
+    engine->LoadScene(1);
+    RunFrames(1);
+    EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, c.where)) << c.where;
+    ASSERT_NE(scene().Find("Good"), nullptr) << c.where;
+    EXPECT_EQ(scene().objectCount(), 1u) << c.where;
+    EXPECT_EQ(engine->activeSceneIndex(), 0);
+    RunFrames(1);
+    EXPECT_EQ(SceneSwitcher::frames, 2) << "the old level still runs: " << c.where;
+  }
 }
 
 TEST(BuildList, TheGameBuildListNamesExistingScenes) {

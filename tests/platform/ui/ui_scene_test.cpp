@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/engine_wiring.h"
+#include "platform/core/asset_catalogue.h"
 #include "platform/core/engine.h"
 #include "platform/core/load_error.h"
 #include "platform/core/scene_loader.h"
@@ -43,6 +44,7 @@ class UiSceneTest : public testing_support::EngineFixture {
  protected:
   UiSceneTest() {
     app::WireEngine(*engine, {.physics = false});
+    engine->assets().Declare(AssetKind::Sprite, "bar");  // no renderer makes sprites here
     engine->SetScreenSize(1080, 1920);
   }
 };

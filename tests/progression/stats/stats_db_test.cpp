@@ -11,6 +11,7 @@
 
 #include "platform/core/data_assets.h"
 #include "platform/core/load_error.h"
+#include "platform/core/asset_catalogue.h"
 #include "support/engine_fixture.h"
 #include "support/scratch_dir.h"
 
@@ -22,6 +23,9 @@ using Velka::Stats::StatsDB;
 class StatsDBTest : public testing_support::EngineFixture {};
 
 TEST_F(StatsDBTest, TheGamesTableHoldsEveryStatOnce) {
+  // The icons are the atlas's sprites; no renderer runs here to declare them.
+  for (const char* icon : {"stat_rate", "stat_year", "stat_range", "stat_power", "stat_income"})
+    engine->assets().Declare(platform::AssetKind::Sprite, icon);
   StatsDB& db = engine->dataAssets().Get<StatsDB>("stats");
   ASSERT_EQ(db.stats.size(), 5u);
   std::set<StatTypes> seen;
