@@ -1,7 +1,6 @@
 // Fuzz target: a data table's text loaded by DataAssets. The first byte picks the table type
 // (the stat table, or the test tables with every plain kind and a reference to other tables);
 // the rest is written as assets/data/fuzz_input.json and loaded into a fresh DataAssets.
-#include <nlohmann/json.hpp>
 
 #include "fuzz_entry.h"
 #include "fuzz_world.h"
@@ -63,10 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
   } catch (const platform::LoadError&) {
-  } catch (const nlohmann::json::out_of_range& e) {
-    // Pending in the loader: a number too large for a double escapes the parser as this
-    // exception instead of a LoadError (fuzz/pending/). Anything else is a find.
-    if (e.id != FuzzWorld::kPendingNumberOverflow) throw;
   }
   return 0;
 }

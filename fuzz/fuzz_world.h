@@ -29,9 +29,6 @@ class FuzzWorld {
   /// Replaces assets/<relative> with the given bytes.
   void WriteAsset(const std::string& relative, std::string_view bytes) const;
 
-  /// nlohmann's id for a number too large for a double, which the loader lets escape today.
-  static constexpr int kPendingNumberOverflow = 406;
-
   /// Aborts with `what` when `holds` is false: a broken promise counts as a crash.
   static void Check(bool holds, const char* what);
 

@@ -1,6 +1,5 @@
 // Fuzz target: a prefab file's text through SceneLoader::LoadPrefab. The input is written as
 // assets/prefabs/fuzz_input.json; it may instance the fixed prefabs (crate, stack) or itself.
-#include <nlohmann/json.hpp>
 
 #include "fuzz_entry.h"
 #include "fuzz_world.h"
@@ -23,10 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     scene.DestroyImmediate(platform::SceneLoader(scene).LoadPrefab("fuzz_input"));
   } catch (const platform::LoadError&) {
     FuzzWorld::Check(scene.objectCount() == before, "a refused prefab left objects behind");
-  } catch (const nlohmann::json::out_of_range& e) {
-    // Pending in the loader: a number too large for a double escapes the parser as this
-    // exception instead of a LoadError (fuzz/pending/). Anything else is a find.
-    if (e.id != FuzzWorld::kPendingNumberOverflow) throw;
   }
   scene.FlushDestroyed();
   FuzzWorld::Check(scene.objectCount() == before, "a loaded prefab outlived its destruction");

@@ -1,6 +1,5 @@
 // Fuzz target: a scene file's text through SceneLoader::LoadSceneText. A bad file must be a
 // LoadError that leaves nothing in the scene; a good one loads and is destroyed again.
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "fuzz_entry.h"
@@ -24,10 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (platform::SceneObject* root : roots) scene.DestroyImmediate(*root);
   } catch (const platform::LoadError&) {
     FuzzWorld::Check(scene.objectCount() == before, "a refused scene left objects behind");
-  } catch (const nlohmann::json::out_of_range& e) {
-    // Pending in the loader: a number too large for a double escapes the parser as this
-    // exception instead of a LoadError (fuzz/pending/). Anything else is a find.
-    if (e.id != FuzzWorld::kPendingNumberOverflow) throw;
   }
   scene.FlushDestroyed();
   FuzzWorld::Check(scene.objectCount() == before, "a loaded scene outlived its destruction");
