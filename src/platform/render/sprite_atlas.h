@@ -1,0 +1,48 @@
+// SpriteAtlas: every sprite of the game, drawn procedurally into one RGBA image at start-up
+// (no image files in git), with each sprite's rectangle by name. The renderer uploads the image
+// once; the asset catalogue is told every name, so data files may name them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace platform {
+
+struct SpriteRect {
+  int x = 0, y = 0, width = 0, height = 0;  // pixels in the atlas, (x, y) its top-left corner
+  /// Nine-slice borders in pixels (left, bottom, right, top); zero for sprites drawn whole.
+  glm::vec4 border{0.0f};
+};
+
+class SpriteAtlas {
+ public:
+  /// The game's atlas, drawn once on first use.
+  static const SpriteAtlas& Get();
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  /// RGBA, 8 bits a channel, rows from the top, straight (not premultiplied) alpha.
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+
+  bool Has(std::string_view name) const;
+  /// The sprite's rectangle; for an unknown name the placeholder's (a magenta checker), with a
+  /// warning logged once per name.
+  const SpriteRect& Find(std::string_view name) const;
+  /// Every sprite name, in drawing order.
+  const std::vector<std::string>& names() const { return names_; }
+
+ private:
+  SpriteAtlas();
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint8_t> pixels_;
+  std::vector<std::string> names_;
+  std::vector<SpriteRect> rects_;  // by index of names_
+  SpriteRect placeholder_;
+};
+
+}  // namespace platform
