@@ -5,6 +5,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
@@ -16,6 +17,7 @@ void RegisterUiTypes() {
   r.RegisterBase<Graphic>();
   r.RegisterComponent<Canvas>("Canvas");
   r.RegisterComponent<RectTransform>("RectTransform");
+  r.RegisterComponent<RectMask>("RectMask");
   r.RegisterComponent<Image>("Image");
   r.RegisterComponent<TextLabel>("TextLabel");
   r.RegisterComponent<Slider>("Slider");
