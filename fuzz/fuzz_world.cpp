@@ -70,6 +70,12 @@ FuzzWorld::FuzzWorld() : assets_(ScratchRoot() / ("punchline_fuzz_" + std::to_st
   engine_ = std::make_unique<platform::Engine>(assets_);
 }
 
+platform::Engine& FuzzWorld::FreshEngine() {
+  engine_.reset();
+  engine_ = std::make_unique<platform::Engine>(assets_);
+  return *engine_;
+}
+
 FuzzWorld::~FuzzWorld() {
   engine_.reset();
   platform::SettingsStore::SetCurrent(nullptr);

@@ -23,6 +23,8 @@ class FuzzWorld {
   FuzzWorld& operator=(const FuzzWorld&) = delete;
 
   platform::Engine& engine() { return *engine_; }
+  /// A new engine over the same assets: nothing cached from earlier inputs (parsed prefabs).
+  platform::Engine& FreshEngine();
   platform::InMemoryStore& store() { return store_; }
   /// The scratch assets folder the engine reads.
   const std::filesystem::path& assets() const { return assets_; }

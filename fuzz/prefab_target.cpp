@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzWorld& world = FuzzWorld::Get();
   world.WriteAsset("prefabs/fuzz_input.json", InputText(data, size));
-  platform::Scene& scene = world.engine().scene();
+  // The engine keeps each prefab it parsed: a new one sees this input, not the first.
+  platform::Scene& scene = world.FreshEngine().scene();
   const size_t before = scene.objectCount();
   try {
     scene.DestroyImmediate(platform::SceneLoader(scene).LoadPrefab("fuzz_input"));
