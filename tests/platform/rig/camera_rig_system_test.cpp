@@ -220,6 +220,18 @@ TEST_F(CameraRigTest, ASwitchMidBlendStartsFromWhatTheCameraShows) {
   ExpectNear(cameraPosition(), a.transform().position(), "ends on A");
 }
 
+TEST_F(CameraRigTest, ANewLevelsFirstRigCutsInsteadOfSweepingFromTheOldLevel) {
+  camera->object().KeepAcrossLoads();
+  Rig("Old level", 10, {0, 0, 0});
+  RunFrames(1);
+  engine->LoadSceneNow(0);
+  ASSERT_EQ(system->drivingRig(), nullptr) << "the old level's rig went with it";
+  Rig("New level", 10, {20, 0, 0});
+  RunFrames(1);
+  EXPECT_FALSE(system->blending());
+  ExpectNear(cameraPosition(), {20, 0, 0}, "cut");
+}
+
 TEST_F(CameraRigTest, TheLensFieldOfViewPassesToTheCameraEveryFrame) {
   CameraRig& rig = Rig("Rig", 10, {0, 0, 0});
   struct Case {
