@@ -163,9 +163,10 @@ void CameraRigSystem::Layout() {
     }
   }
 
+  // A still view leaves the camera's change count alone, so its readers push nothing.
   Transform& t = camera->transform();
-  t.SetPosition(pose.position);
-  t.SetRotation(pose.rotation);
+  if (t.position() != pose.position) t.SetPosition(pose.position);
+  if (t.rotation() != pose.rotation) t.SetRotation(pose.rotation);
   camera->SetFieldOfView(
       std::clamp(pose.fieldOfView, kMinFieldOfViewDegrees, kMaxFieldOfViewDegrees));
 }

@@ -253,6 +253,9 @@ TEST_F(CameraRigTest, RaisingTheNoiseGainsShakesTheViewAndZeroStillsIt) {
   RunFrames(10);
   ExpectNear(cameraPosition(), {0, 2, -5}, "zero gain: still");
   EXPECT_NEAR(glm::dot(camera->transform().forward(), glm::vec3(0, 0, 1)), 1, 1e-6f);
+  const uint64_t changes = camera->transform().worldChangeCount();
+  RunFrames(5);
+  EXPECT_EQ(camera->transform().worldChangeCount(), changes) << "a still view moves nothing";
 
   noise.amplitudeGain = 1.5f;  // a punch
   noise.frequencyGain = 2;
