@@ -8,6 +8,8 @@
 #include "platform/physics/physics_types.h"
 #include "platform/render/debug_shape_store.h"
 #include "platform/render/render_types.h"
+#include "platform/rig/camera_rig_system.h"
+#include "platform/rig/rig_types.h"
 #include "platform/ui/layout_system.h"
 #include "platform/ui/ui_types.h"
 #include "progression/stats/register_stats_types.h"
@@ -19,6 +21,7 @@ void RegisterAllTypes() {
   platform::RegisterPhysicsTypes();
   platform::RegisterRenderTypes();
   platform::RegisterUiTypes();
+  platform::RegisterRigTypes();
   AsyncOperands::RegisterTweenTypes();
   Velka::Stats::RegisterStatsTypes();
   RegisterAppTypes();
@@ -31,6 +34,9 @@ void WireEngine(platform::Engine& engine, const Backends& backends) {
   }
   if (!engine.GetSystem<platform::LayoutSystem>()) {
     engine.AddSystem(std::make_unique<platform::LayoutSystem>());
+  }
+  if (!engine.GetSystem<platform::CameraRigSystem>()) {
+    engine.AddSystem(std::make_unique<platform::CameraRigSystem>());
   }
   platform::DebugShapeStore::Of(engine);
 }
