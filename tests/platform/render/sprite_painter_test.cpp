@@ -100,9 +100,9 @@ TEST(SpritePainterTest, ShapesCombineTurnAndKeepTheirInside) {
 TEST(SpritePainterTest, ShadowsAreSoftAndOffset) {
   SpritePainter p(40, 40);
   p.Shadow(SdfShape::Circle({20, 16}, 8), {0, 6}, 4, Color(0, 0, 0, 0.5f));
-  EXPECT_NEAR(p.Pixel(20, 22).a, 0.5f, kTol);      // full under the moved centre
-  EXPECT_LT(p.Pixel(20, 9).a, p.Pixel(20, 34).a);  // thrown downwards
-  const float edge = p.Pixel(29, 22).a;            // the blur ramps across the edge
+  EXPECT_NEAR(p.Pixel(20, 22).a, 0.5f, kTol);             // full under the moved centre
+  EXPECT_LT(p.Pixel(20, 7).a + 0.3f, p.Pixel(20, 25).a);  // thrown downwards
+  const float edge = p.Pixel(29, 22).a;                   // the blur ramps across the edge
   EXPECT_GT(edge, 0.05f);
   EXPECT_LT(edge, 0.45f);
 }
