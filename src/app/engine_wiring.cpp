@@ -1,13 +1,16 @@
 #include "app/engine_wiring.h"
 
 #include <memory>
+#include <string>
 
 #include "app/app_types.h"
 #include "platform/bullet/bullet_world.h"
+#include "platform/core/asset_catalogue.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/debug_shape_store.h"
 #include "platform/render/render_types.h"
+#include "platform/render/sprite_atlas.h"
 #include "platform/rig/camera_rig_system.h"
 #include "platform/rig/rig_types.h"
 #include "platform/ui/layout_system.h"
@@ -39,6 +42,10 @@ void WireEngine(platform::Engine& engine, const Backends& backends) {
     engine.AddSystem(std::make_unique<platform::CameraRigSystem>());
   }
   platform::DebugShapeStore::Of(engine);
+  // Names only: the atlas itself is drawn when the renderer first asks for it.
+  for (const std::string& name : platform::SpriteAtlas::Names()) {
+    engine.assets().Declare(platform::AssetKind::Sprite, name);
+  }
 }
 
 }  // namespace app

@@ -1,14 +1,52 @@
-// The atlas image and its lookup. Sprites are drawn by small painters into one image.
+// The atlas image and its lookup. Each sprite set describes its drawings; they are packed, then
+// each is painted on its own canvas and copied to its place.
 #include "platform/render/sprite_atlas.h"
 
 #include <set>
 
+#include "platform/render/atlas_packer.h"
+#include "platform/render/card_frame_sprites.h"
+#include "platform/render/face_sprites.h"
+#include "platform/render/icon_sprites.h"
+#include "platform/render/interface_sprites.h"
+#include "platform/render/sprite_drawing.h"
 #include "platform/services/log.h"
 
 namespace platform {
 namespace {
 
 constexpr int kPlaceholderSize = 16;
+constexpr int kWhiteSize = 16;
+constexpr int kCircleSize = 128;  // white, for tinting: dots, rings of light, round buttons
+constexpr int kCheckerCell = 4;
+
+void Checker(SpritePainter& p) {
+  for (int y = 0; y < kPlaceholderSize; y += kCheckerCell) {
+    for (int x = 0; x < kPlaceholderSize; x += kCheckerCell) {
+      const bool bright = ((x + y) / kCheckerCell) % 2 == 0;
+      const glm::vec2 lo(static_cast<float>(x), static_cast<float>(y));
+      p.Fill(SdfShape::RoundRect(lo, lo + static_cast<float>(kCheckerCell), 0),
+             bright ? Color(1, 0, 1) : SpritePainter::Hex(0x280028), 0.01f);
+    }
+  }
+}
+
+std::vector<SpriteDrawing> AllDrawings() {
+  std::vector<SpriteDrawing> all;
+  all.push_back(
+      {"white", kWhiteSize, kWhiteSize, glm::vec4(0.0f), [](SpritePainter& p) {
+         p.Fill(SdfShape::RoundRect({-1, -1}, {kWhiteSize + 1, kWhiteSize + 1}, 0), Color::white());
+       }});
+  all.push_back({"circle", kCircleSize, kCircleSize, glm::vec4(0.0f), [](SpritePainter& p) {
+                   const float half = kCircleSize * 0.5f;
+                   p.Fill(SdfShape::Circle({half, half}, half - 1), Color::white());
+                 }});
+  InterfaceSprites::Append(all);
+  IconSprites::Append(all);
+  FaceSprites::Append(all);
+  CardFrameSprites::Append(all);
+  return all;
+}
 
 }  // namespace
 
@@ -17,29 +55,40 @@ const SpriteAtlas& SpriteAtlas::Get() {
   return atlas;
 }
 
+SpriteAtlas SpriteAtlas::Draw() { return SpriteAtlas(); }
+
+const std::vector<std::string>& SpriteAtlas::Names() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const SpriteDrawing& d : AllDrawings()) all.push_back(d.name);
+    return all;
+  }();
+  return names;
+}
+
 SpriteAtlas::SpriteAtlas() {
-  // Row 0: the placeholder checker, then a plain white square for tinted panels.
-  width_ = kPlaceholderSize * 2;
-  height_ = kPlaceholderSize;
+  std::vector<SpriteDrawing> drawings = AllDrawings();
+  drawings.push_back({"", kPlaceholderSize, kPlaceholderSize, glm::vec4(0.0f), Checker});
+  std::vector<glm::ivec2> sizes;
+  for (const SpriteDrawing& d : drawings) sizes.emplace_back(d.width, d.height);
+  const AtlasPacker::Result packed = AtlasPacker::Pack(sizes, kPadding, kMaxSide);
+  width_ = packed.width;
+  height_ = packed.height;
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
-  auto put = [&](int x, int y, uint8_t r, uint8_t g, uint8_t b) {
-    uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) +
-                           static_cast<size_t>(x)) * 4];
-    p[0] = r;
-    p[1] = g;
-    p[2] = b;
-    p[3] = 255;
-  };
-  for (int y = 0; y < kPlaceholderSize; ++y) {
-    for (int x = 0; x < kPlaceholderSize; ++x) {
-      const bool dark = ((x / 4) + (y / 4)) % 2 == 0;
-      put(x, y, dark ? 255 : 40, 0, dark ? 255 : 40);
-      put(kPlaceholderSize + x, y, 255, 255, 255);
+  for (size_t i = 0; i < drawings.size(); ++i) {
+    const SpriteDrawing& d = drawings[i];
+    const glm::ivec2 at = packed.positions[i];
+    SpritePainter painter(d.width, d.height);
+    d.draw(painter);
+    painter.CopyTo(pixels_, width_, at.x, at.y);
+    const SpriteRect rect{at.x, at.y, d.width, d.height, d.border};
+    if (i + 1 == drawings.size()) {
+      placeholder_ = rect;
+    } else {
+      names_.push_back(d.name);
+      rects_.push_back(rect);
     }
   }
-  placeholder_ = {0, 0, kPlaceholderSize, kPlaceholderSize, glm::vec4(0.0f)};
-  names_ = {"white"};
-  rects_ = {{kPlaceholderSize, 0, kPlaceholderSize, kPlaceholderSize, glm::vec4(0.0f)}};
 }
 
 bool SpriteAtlas::Has(std::string_view name) const {

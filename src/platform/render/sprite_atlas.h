@@ -4,11 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace platform {
 
@@ -22,6 +21,13 @@ class SpriteAtlas {
  public:
   /// The game's atlas, drawn once on first use.
   static const SpriteAtlas& Get();
+  /// A freshly drawn atlas (Get() keeps one); the same bytes every time.
+  static SpriteAtlas Draw();
+  /// Every sprite name the atlas draws, in drawing order, known without drawing anything.
+  static const std::vector<std::string>& Names();
+
+  static constexpr int kPadding = 2;     // pixels between sprites and at the image edge
+  static constexpr int kMaxSide = 2048;  // pixels
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -34,6 +40,8 @@ class SpriteAtlas {
   const SpriteRect& Find(std::string_view name) const;
   /// Every sprite name, in drawing order.
   const std::vector<std::string>& names() const { return names_; }
+  /// The magenta checker shown for unknown names.
+  const SpriteRect& placeholder() const { return placeholder_; }
 
  private:
   SpriteAtlas();

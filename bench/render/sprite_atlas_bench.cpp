@@ -1,0 +1,63 @@
+// The start-up cost of drawing the whole sprite atlas, against a baseline that only fills an
+// image of the same size with one colour in the same run; prints the ratio.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "platform/render/sprite_atlas.h"
+#include "platform/render/sprite_painter.h"
+
+namespace {
+
+void BM_DrawAtlas(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(platform::SpriteAtlas::Draw());
+}
+BENCHMARK(BM_DrawAtlas)->Unit(benchmark::kMillisecond);
+
+// Baseline: one rectangle over an atlas-sized canvas, copied out.
+void BM_FillOnce(benchmark::State& state) {
+  const platform::SpriteAtlas& atlas = platform::SpriteAtlas::Get();
+  std::vector<uint8_t> out(atlas.pixels().size());
+  for (auto _ : state) {
+    platform::SpritePainter p(atlas.width(), atlas.height());
+    p.Fill(platform::SdfShape::RoundRect({0, 0}, glm::vec2(atlas.width(), atlas.height()), 0),
+           platform::Color::white());
+    p.CopyTo(out, atlas.width(), 0, 0);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_FillOnce)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Iteration) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void PrintRatio() const {
+    const auto draw = seconds_.find("BM_DrawAtlas"), fill = seconds_.find("BM_FillOnce");
+    if (draw != seconds_.end() && fill != seconds_.end() && fill->second > 0) {
+      std::printf("Drawing the atlas takes %.1fx one flat fill of the same image (same run)\n",
+                  draw->second / fill->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatio();
+  benchmark::Shutdown();
+  return 0;
+}
