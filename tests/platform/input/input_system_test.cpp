@@ -66,8 +66,11 @@ TEST_F(InputTest, AxesReadPointerMovementAndSticksForOneFrame) {
                  .Move(0, {100, 100})
                  .Move(1, {104, 110})
                  .Move(1, {110, 120})  // two moves in a frame add up
-                 .Add({.type = InputEventType::PointerAxes, .frame = 2, .position = {},
-                       .axes = {0.5f, -0.25f}, .key = {}})
+                 .Add({.type = InputEventType::PointerAxes,
+                       .frame = 2,
+                       .position = {},
+                       .axes = {0.5f, -0.25f},
+                       .key = {}})
                  .Down(3, {300, 300}));  // a touch landing elsewhere is no movement
   RunFrames(2);
   EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 1.0f);
@@ -101,7 +104,10 @@ TEST_F(InputTest, LosingFocusLetsGoOfThePointerAndKeys) {
   input.Play(ScriptedInput{}
                  .Down(0, {10, 10})
                  .Key(0, "Space", true)
-                 .Add({.type = InputEventType::FocusLost, .frame = 2, .position = {}, .axes = {},
+                 .Add({.type = InputEventType::FocusLost,
+                       .frame = 2,
+                       .position = {},
+                       .axes = {},
                        .key = {}}));
   RunFrames(2);
   EXPECT_TRUE(Input::GetMouseButton(0));
@@ -113,9 +119,15 @@ TEST_F(InputTest, LosingFocusLetsGoOfThePointerAndKeys) {
 }
 
 TEST_F(InputTest, LiveEventsArriveAtTheNextSamplingAndResizeTheScreen) {
-  input.Push({.type = InputEventType::ScreenResized, .frame = -1, .position = {720, 1280},
-              .axes = {}, .key = {}});
-  input.Push({.type = InputEventType::PointerDown, .frame = -1, .position = {1, 2}, .axes = {},
+  input.Push({.type = InputEventType::ScreenResized,
+              .frame = -1,
+              .position = {720, 1280},
+              .axes = {},
+              .key = {}});
+  input.Push({.type = InputEventType::PointerDown,
+              .frame = -1,
+              .position = {1, 2},
+              .axes = {},
               .key = {}});
   EXPECT_FALSE(Input::GetMouseButtonDown(0)) << "nothing before the sampling";
   RunFrames(1);
@@ -142,7 +154,8 @@ TEST_F(InputTest, ARecordingReplaysToTheSameFrames) {
   const std::vector<std::vector<InputEvent>> live = {
       {{InputEventType::PointerMove, -1, {3, 4}, {}, {}}},
       {},
-      {{InputEventType::PointerDown, -1, {3, 4}, {}, {}}, {InputEventType::KeyDown, -1, {}, {}, "A"}},
+      {{InputEventType::PointerDown, -1, {3, 4}, {}, {}},
+       {InputEventType::KeyDown, -1, {}, {}, "A"}},
       {{InputEventType::PointerMove, -1, {30, 40}, {}, {}}},
       {{InputEventType::PointerUp, -1, {30, 40}, {}, {}}},
   };

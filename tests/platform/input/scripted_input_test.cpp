@@ -17,9 +17,9 @@ TEST(ScriptedInputTest, TextRoundTripsEveryEventExactly) {
       .Up(7, {-0.0f, 3.0e38f})
       .Key(9, "Space", true)
       .Key(12, "Space", false);
-  for (InputEventType type : {InputEventType::PointerAxes, InputEventType::FocusLost,
-                              InputEventType::FocusGained, InputEventType::ScreenResized,
-                              InputEventType::Quit}) {
+  for (InputEventType type :
+       {InputEventType::PointerAxes, InputEventType::FocusLost, InputEventType::FocusGained,
+        InputEventType::ScreenResized, InputEventType::Quit}) {
     script.Add({type, 20, {540, 960}, {0.7f, -1.0f}, ""});
   }
   const std::string text = script.ToJson();
@@ -43,7 +43,8 @@ TEST(ScriptedInputTest, BadTextIsRefusedWithItsPlace) {
       {R"({"events": [{"frame": -1, "type": "Quit"}]})", "/events/0/frame"},
       {R"({"events": [{"frame": 1.5, "type": "Quit"}]})", "/events/0/frame"},
       {R"({"events": [{"type": "Quit", "frame": 0}, {"type": "Quit", "frame": 0,
-                       "position": [1, 2, 3]}]})", "/events/1/position"},
+                       "position": [1, 2, 3]}]})",
+       "/events/1/position"},
       {R"({"events": [{"frame": 0, "type": "PointerDown", "position": [1e300, 0]}]})",
        "/events/0/position"},
       {R"({"events": [{"frame": 0, "type": "KeyDown", "key": 4}]})", "/events/0/key"},

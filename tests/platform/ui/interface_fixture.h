@@ -35,8 +35,8 @@ class InterfaceFixture : public EngineFixture {
   }
 
   /// An element whose lower-left corner sits `corner` units from its parent's lower-left.
-  platform::RectTransform& Element(const char* name, platform::Transform& parent,
-                                   glm::vec2 corner, glm::vec2 size) {
+  platform::RectTransform& Element(const char* name, platform::Transform& parent, glm::vec2 corner,
+                                   glm::vec2 size) {
     auto& rt = scene().CreateObject(name, &parent).AddComponent<platform::RectTransform>();
     rt.SetAnchorMin({0, 0});
     rt.SetAnchorMax({0, 0});

@@ -50,8 +50,8 @@ TEST_F(RoutingTest, APressGoesToTheTopmostElementThatAcceptsHits) {
   Panel("Big", viewport.transform(), {0, 0}, {300, 100});
 
   struct Case {
-    glm::vec2 at;      // canvas units
-    const char* hit;   // "" : the game gets the press
+    glm::vec2 at;     // canvas units
+    const char* hit;  // "" : the game gets the press
     const char* click;
   };
   const Case cases[] = {
@@ -61,8 +61,8 @@ TEST_F(RoutingTest, APressGoesToTheTopmostElementThatAcceptsHits) {
       {{275, 50}, "Panel2", ""},  // the later sibling draws on top
       {{25, 225}, "Child", ""},   // children draw over their parent
       {{150, 250}, "Parent", ""},
-      {{350, 250}, "Under", "Under"},  // the glass lets it through
-      {{50, 450}, "Off", ""},          // a disabled button takes the press but does not click
+      {{350, 250}, "Under", "Under"},    // the glass lets it through
+      {{50, 450}, "Off", ""},            // a disabled button takes the press but does not click
       {{250, 450}, "Titled", "Titled"},  // its caption takes no hits
       {{450, 450}, "", ""},              // an inactive element takes nothing
       {{50, 650}, "Big", ""},
