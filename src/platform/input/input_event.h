@@ -12,8 +12,8 @@
 namespace platform {
 
 enum class InputEventType {
-  PointerDown,  // primary pointer pressed (mouse button 0, first touch, controller A)
-  PointerUp,    // primary pointer released
+  PointerDown,  // primary pointer pressed at `position` (mouse button 0, first touch, controller A)
+  PointerUp,    // primary pointer released at `position`
   PointerMove,  // the pointer moved to `position`
   KeyDown,      // `key` pressed ("Escape", "Space", "C", "F", "A", ...)
   KeyUp,
