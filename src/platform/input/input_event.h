@@ -12,16 +12,16 @@
 namespace platform {
 
 enum class InputEventType {
-  PointerDown,     // primary pointer pressed (mouse button 0, first touch, controller A)
-  PointerUp,       // primary pointer released
-  PointerMove,     // the pointer moved to `position`
-  KeyDown,         // `key` pressed ("Escape", "Space", "C", "F", "A", ...)
+  PointerDown,  // primary pointer pressed at `position` (mouse button 0, first touch, controller A)
+  PointerUp,    // primary pointer released at `position`
+  PointerMove,  // the pointer moved to `position`
+  KeyDown,      // `key` pressed ("Escape", "Space", "C", "F", "A", ...)
   KeyUp,
-  PointerAxes,     // a controller stick: `axes` added to "Mouse X" and "Mouse Y" this frame
-  FocusLost,       // the window lost focus (the game pauses)
+  PointerAxes,  // a controller stick: `axes` added to "Mouse X" and "Mouse Y" this frame
+  FocusLost,    // the window lost focus (the game pauses)
   FocusGained,
-  ScreenResized,   // the drawable area is now `position` (width, height) pixels
-  Quit,            // the window was closed
+  ScreenResized,  // the drawable area is now `position` (width, height) pixels
+  Quit,           // the window was closed
 };
 
 struct InputEvent {

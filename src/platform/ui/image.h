@@ -49,7 +49,6 @@ PL_ENUM(platform::ImageType, {"Simple", platform::ImageType::Simple},
         {"Sliced", platform::ImageType::Sliced}, {"Tiled", platform::ImageType::Tiled},
         {"Filled", platform::ImageType::Filled})
 PL_ENUM(platform::FillMethod, {"Horizontal", platform::FillMethod::Horizontal},
-        {"Vertical", platform::FillMethod::Vertical},
-        {"Radial90", platform::FillMethod::Radial90},
+        {"Vertical", platform::FillMethod::Vertical}, {"Radial90", platform::FillMethod::Radial90},
         {"Radial180", platform::FillMethod::Radial180},
         {"Radial360", platform::FillMethod::Radial360})

@@ -6,6 +6,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/grid_layout.h"
 #include "platform/ui/rect_transform.h"
 
 namespace platform {
@@ -77,6 +78,9 @@ void LayoutSystem::LayOutNow() {
     screen_ = screen;
     QueueScreenCanvases();
   }
+  grids_.clear();
+  scene_->componentIndex().Collect(grids_);
+  for (GridLayout* g : grids_) g->Arrange();
   // Moved transforms: one that changed parent is placed in its new parent. The rest moved
   // themselves (or were placed by this pass) and keep their place.
   moved_.clear();

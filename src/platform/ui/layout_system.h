@@ -3,7 +3,8 @@
 // scalers. Only changed elements are placed: a RectTransform setter, a canvas scaler change, a new
 // or moved element (found through the transform feed) or a new screen size queues it, and an
 // element whose rectangle changed queues its child elements. A frame with no change places
-// nothing. Canvas::ForceLayout() runs the same pass on demand.
+// nothing. Grid layouts arrange their children first, in the same pass (they only write values
+// that differ, so a still grid queues nothing). Canvas::ForceLayout() runs the pass on demand.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -15,6 +16,7 @@
 
 namespace platform {
 
+class GridLayout;
 class RectTransform;
 class Scene;
 class Transform;
@@ -47,7 +49,8 @@ class LayoutSystem final : public EngineSystem, private ComponentListener {
   int feedReader_ = -1;
   glm::ivec2 screen_{-1, -1};
   std::vector<Ref<RectTransform>> queue_;
-  std::vector<Transform*> moved_;  // kept to reuse its storage
+  std::vector<Transform*> moved_;   // kept to reuse its storage
+  std::vector<GridLayout*> grids_;  // likewise
   bool laying_ = false;
   long long placedCount_ = 0;
 };

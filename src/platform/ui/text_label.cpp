@@ -16,7 +16,7 @@ void CornerGradient::Describe(Fields& f) {
 }
 
 CornerGradient TextLabel::CornerColors() const {
-  Color c = color();
+  Color c = drawnColor();
   if (!enableGradient_) return CornerGradient(c);
   return {Tint(c, gradient_.topLeft), Tint(c, gradient_.topRight), Tint(c, gradient_.bottomLeft),
           Tint(c, gradient_.bottomRight)};

@@ -1,5 +1,6 @@
 // TextLabel: a line of text with a colour and an optional four-corner colour gradient. Under a
-// canvas it is an overlay label, elsewhere a world-space label. Data only; the text drawer reads it.
+// canvas it is an overlay label, elsewhere a world-space label. Data only; the text drawer reads
+// it.
 #pragma once
 
 #include <string>
@@ -11,6 +12,9 @@ namespace platform {
 
 class TextLabel : public Graphic {
  public:
+  // Text over a button must not steal its presses.
+  TextLabel() { SetRaycastTarget(false); }
+
   const std::string& text() const { return text_; }
   void SetText(std::string t) { text_ = std::move(t); }
 
@@ -24,7 +28,8 @@ class TextLabel : public Graphic {
   const CornerGradient& gradient() const { return gradient_; }
   void SetGradient(const CornerGradient& g) { gradient_ = g; }
 
-  /// The colour drawn at each corner: the label's colour, times the gradient when it is on.
+  /// The colour drawn at each corner: the label's drawn colour (with any tint), times the
+  /// gradient when it is on.
   CornerGradient CornerColors() const;
 
   void Describe(Fields& fields) override;

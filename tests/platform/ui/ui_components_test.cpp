@@ -140,7 +140,9 @@ TEST_F(UiTest, RectTransformsLayOutInsideTheirParent) {
 TEST_F(UiTest, TypesAreRegisteredByName) {
   RegisterUiTypes();
   SceneObject& o = scene().CreateObject("o");
-  for (const char* name : {"Canvas", "RectTransform", "Image", "TextLabel", "Slider"}) {
+  for (const char* name :
+       {"Canvas", "RectTransform", "RectMask", "Image", "TextLabel", "Slider", "Button",
+        "ScrollView", "PointerDownTrigger", "PointerUpTrigger", "GridLayout"}) {
     Component* c = o.AddComponentByName(name);
     ASSERT_NE(c, nullptr) << name;
     EXPECT_EQ(c->typeName(), name);
