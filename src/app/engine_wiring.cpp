@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "app/app_types.h"
+#include "platform/anim/anim_types.h"
+#include "platform/anim/animator_system.h"
 #include "platform/bullet/bullet_world.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_types.h"
@@ -19,6 +21,7 @@ void RegisterAllTypes() {
   platform::RegisterPhysicsTypes();
   platform::RegisterRenderTypes();
   platform::RegisterUiTypes();
+  platform::RegisterAnimTypes();
   AsyncOperands::RegisterTweenTypes();
   Velka::Stats::RegisterStatsTypes();
   RegisterAppTypes();
@@ -28,6 +31,9 @@ void WireEngine(platform::Engine& engine, const Backends& backends) {
   RegisterAllTypes();
   if (backends.physics && !engine.GetSystem<platform::BulletWorld>()) {
     engine.AddSystem(std::make_unique<platform::BulletWorld>());
+  }
+  if (!engine.GetSystem<platform::AnimatorSystem>()) {
+    engine.AddSystem(std::make_unique<platform::AnimatorSystem>());
   }
   if (!engine.GetSystem<platform::LayoutSystem>()) {
     engine.AddSystem(std::make_unique<platform::LayoutSystem>());
