@@ -337,7 +337,7 @@ void Animator::Write(const AnimatorPose& pose) {
   for (size_t i = 0; i < bones_.size(); ++i) {
     Transform* t = bones_[i].get();
     if (!t) continue;
-    const glm::quat r = rest_[i].rotation * pose.bones[i].rotation;
+    const glm::quat r = glm::normalize(rest_[i].rotation * pose.bones[i].rotation);
     const glm::vec3 p = rest_[i].position + pose.bones[i].position;
     if (t->localRotation() != r) t->SetLocalRotation(r);
     if (t->localPosition() != p) t->SetLocalPosition(p);
@@ -349,10 +349,12 @@ void Animator::Write(const AnimatorPose& pose) {
   writtenPosition_ = basePosition_ + pose.selfPosition;
   if (writtenPosition_ != position) self.SetLocalPosition(writtenPosition_);
 
+  // The transform keeps rotations normalised: remember what it holds, not what was asked.
   const glm::quat rotation = self.localRotation();
   if (rotation != writtenRotation_) baseRotation_ = rotation;
-  writtenRotation_ = baseRotation_ * pose.selfRotation;
-  if (writtenRotation_ != rotation) self.SetLocalRotation(writtenRotation_);
+  const glm::quat turned = glm::normalize(baseRotation_ * pose.selfRotation);
+  if (turned != rotation) self.SetLocalRotation(turned);
+  writtenRotation_ = self.localRotation();
 
   const glm::vec3 scale = self.localScale();
   if (scale != writtenScale_) baseScale_ = scale;
