@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/app_types.h"
+#include "platform/anim/anim_types.h"
+#include "platform/anim/animator_system.h"
 #include "platform/bullet/bullet_world.h"
 #include "platform/core/asset_catalogue.h"
 #include "platform/core/engine.h"
@@ -21,12 +23,22 @@
 #include "tweens/tween_types.h"
 
 namespace app {
+namespace {
+
+// Wiring an engine twice (a test that adds its own world first) adds nothing twice.
+template <class T>
+void AddOnce(platform::Engine& engine) {
+  if (!engine.GetSystem<T>()) engine.AddSystem(std::make_unique<T>());
+}
+
+}  // namespace
 
 void RegisterAllTypes() {
   platform::RegisterPhysicsTypes();
   platform::RegisterRenderTypes();
   platform::RegisterUiTypes();
   platform::RegisterRigTypes();
+  platform::RegisterAnimTypes();
   AsyncOperands::RegisterTweenTypes();
   Velka::Stats::RegisterStatsTypes();
   RegisterAppTypes();
@@ -34,21 +46,12 @@ void RegisterAllTypes() {
 
 void WireEngine(platform::Engine& engine, const Backends& backends) {
   RegisterAllTypes();
-  if (backends.physics && !engine.GetSystem<platform::BulletWorld>()) {
-    engine.AddSystem(std::make_unique<platform::BulletWorld>());
-  }
-  if (!engine.GetSystem<platform::InputSystem>()) {
-    engine.AddSystem(std::make_unique<platform::InputSystem>());
-  }
-  if (!engine.GetSystem<platform::InterfaceEventSystem>()) {
-    engine.AddSystem(std::make_unique<platform::InterfaceEventSystem>());
-  }
-  if (!engine.GetSystem<platform::LayoutSystem>()) {
-    engine.AddSystem(std::make_unique<platform::LayoutSystem>());
-  }
-  if (!engine.GetSystem<platform::CameraRigSystem>()) {
-    engine.AddSystem(std::make_unique<platform::CameraRigSystem>());
-  }
+  if (backends.physics) AddOnce<platform::BulletWorld>(engine);
+  AddOnce<platform::InputSystem>(engine);
+  AddOnce<platform::InterfaceEventSystem>(engine);
+  AddOnce<platform::AnimatorSystem>(engine);
+  AddOnce<platform::LayoutSystem>(engine);
+  AddOnce<platform::CameraRigSystem>(engine);
   platform::DebugShapeStore::Of(engine);
   // Names only: the atlas itself is drawn when the renderer first asks for it.
   for (const std::string& name : platform::SpriteAtlas::Names()) {
