@@ -10,6 +10,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/core/type_registry.h"
+#include "platform/physics/physics_types.h"
 
 namespace testing_support {
 namespace {
@@ -233,6 +234,7 @@ TEST_F(SyncTest, ColliderFollowsTheBodyAboveItThroughChanges) {
 
 // A world added to an engine whose scene already has colliders takes them in.
 TEST(PhysicsWorldAttach, CollidersMadeBeforeTheWorldJoinIt) {
+  platform::RegisterPhysicsTypes();
   platform::Engine engine(AssetsDir());
   platform::SceneObject& o = engine.scene().CreateObject("early");
   o.AddComponent<platform::SphereCollider>();
