@@ -17,6 +17,7 @@
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_types.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/services/log.h"
 #include "support/alloc_counter.h"
@@ -239,6 +240,7 @@ BENCHMARK(BM_SyncTransforms)->Arg(200)->Arg(2000)->Arg(20000);
 
 int main(int argc, char** argv) {
   platform::Log::SetConsoleEnabled(false);
+  platform::RegisterPhysicsTypes();
   platform::BulletWorld::RouteAllocationsThroughNew();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <unordered_map>
@@ -25,6 +26,7 @@
 #include "platform/bullet/bullet_convert.h"
 #include "platform/bullet/bullet_queries.h"
 #include "platform/bullet/bullet_shape.h"
+#include "platform/bullet/object_pool.h"
 #include "platform/bullet/tree_rebalancer.h"
 #include "platform/core/component_index.h"
 #include "platform/core/engine.h"
@@ -52,7 +54,7 @@ constexpr float kSpinningFriction = 0.1f;
 // a distance in units, and 1 − |cos(half the angle)| (1e-6 is about 0.16 degrees).
 constexpr float kChildOffsetTolerance = 1e-5f;
 constexpr float kChildTurnTolerance = 1e-6f;
-// A sync with at least this many colliders to make handles them in a scattered order: both
+// A sync with at least this many colliders inserts the new ones in a scattered order: both
 // broadphase trees then come out balanced, and each new object's pair search stays short.
 constexpr size_t kScatterFrom = 64;
 constexpr size_t kScatterStride = 7919;
@@ -122,7 +124,7 @@ struct ColliderEntry {
   BulletShape::Size size;
   btCollisionObject queryObject;
   bool inQueryWorld = false;
-  std::unique_ptr<btCollisionObject> staticObject;  // simulated when solid and not on a body
+  btCollisionObject* staticObject = nullptr;  // simulated when solid and not on a body
   bool staticInWorld = false;
   BodyEntry* body = nullptr;
   bool solid = false;        // enabled, active, not a trigger: takes part in collisions
@@ -143,6 +145,7 @@ struct BodyEntry {
   std::vector<ColliderEntry*> members;   // attached colliders, solid or not
   std::vector<ColliderEntry*> children;  // the solid ones, in compound order
   bool inWorld = false;
+  bool direct = false;  // collides its one child's shape, not the compound
   bool needsRebuild = true;
   bool childMoved = false;
   bool propsDirty = true;
@@ -156,6 +159,7 @@ struct BodyEntry {
   float dampingStep = -1.0f;
   bool warnedMass = false;
   bool warnedDrag = false;
+  uint64_t pulledAt = 0;  // the step that last wrote this body back
 };
 
 // The colliders and bodies on one transform, found when the feed names it.
@@ -190,18 +194,25 @@ struct BulletWorld::Impl final : ComponentListener {
   bool Stale() const { return !pendingColliders.empty() || !pendingBodies.empty(); }
   /// Brings Bullet up to date with what changed since the last sync; `dt` > 0 before a step.
   void Sync(float dt);
-  void TakeMoved();
+  /// Queues what the transform feed says moved; `afterPullBack` skips what the write-back moved.
+  void TakeMoved(bool afterPullBack = false);
   void StepBodies(float dt);
   void ReleaseAll();
 
   void SyncCollider(ColliderEntry& e);
+  BodyEntry* BodyAbove(const Transform& from) const;
   bool UpdateColliderPose(ColliderEntry& e, bool force, bool withinBody);
   void AddStatic(ColliderEntry& e);
+  void InsertStatic(ColliderEntry& e);
+  /// Inserts the objects a scattered sync put aside, in a scattered order.
+  void InsertScattered();
+  static void InMemoryOrder(btCollisionObjectArray& objects);
   void RemoveStatic(ColliderEntry& e);
   void WakeTouching(const btCollisionObject& o);
   void SyncBody(BodyEntry& b, float dt);
   void Rebuild(BodyEntry& b);
   void UpdateChildPoses(BodyEntry& b);
+  bool IsDirect(const BodyEntry& b) const;
   void ApplyProperties(BodyEntry& b, float dt);
   void ApplyDamping(BodyEntry& b, float dt);
   void ApplyGravity(BodyEntry& b);
@@ -222,8 +233,13 @@ struct BulletWorld::Impl final : ComponentListener {
   std::vector<ColliderEntry*> working;  // the pending colliders a sync is handling
   std::vector<BodyEntry*> workingBodies;
   std::vector<Transform*> movedTransforms;
-  bool scattering = false;  // the current sync makes objects in a scattered order
+  bool scattering = false;  // the current sync inserts new objects afterwards, scattered
+  bool deferredPairs = false;  // the sim broadphase pairs new statics at the next step
+  std::vector<ColliderEntry*> toQueryWorld;
+  std::vector<ColliderEntry*> toSimWorld;
   int syncs = 0;
+  uint64_t steps = 0;
+  bullet::ObjectPool staticPool;  // before the worlds, so it outlives them
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
@@ -246,7 +262,8 @@ void BulletWorld::Impl::ReleaseAll() {
     BulletWorld::Bind(*b->rb, nullptr, nullptr);
   }
   for (auto& e : colliders) {
-    if (e->staticInWorld) sim.removeCollisionObject(e->staticObject.get());
+    if (e->staticInWorld) sim.removeCollisionObject(e->staticObject);
+    if (e->staticObject) staticPool.Release(e->staticObject);
     if (e->inQueryWorld) queries.Remove(e->queryObject);
     BulletWorld::Bind(*e->collider, nullptr, nullptr);
   }
@@ -377,6 +394,7 @@ void BulletWorld::Impl::Drop(Collider& c) {
   Unwatch(c.transform(), e, nullptr);
   if (e->inQueryWorld) queries.Remove(e->queryObject);
   if (e->staticInWorld) RemoveStatic(*e);
+  if (e->staticObject) staticPool.Release(e->staticObject);
   if (BodyEntry* body = e->body) {
     Attach(*e, nullptr);
     // The body's compound must not keep the shape that goes with this entry.
@@ -469,7 +487,7 @@ void BulletWorld::Impl::ResolveBelow(const Transform& t) {
   for (int i = 0; i < t.childCount(); ++i) ResolveBelow(*t.GetChild(i));
 }
 
-void BulletWorld::Impl::TakeMoved() {
+void BulletWorld::Impl::TakeMoved(bool afterPullBack) {
   if (!scene) return;
   scene->transformFeed().Take(feedReader, movedTransforms);
   // A re-parented transform is always among the moved ones, and so is everything below it.
@@ -479,10 +497,13 @@ void BulletWorld::Impl::TakeMoved() {
   for (const Transform* t : movedTransforms) {
     auto it = watchers.find(t);
     if (it == watchers.end()) continue;
+    // What the write-back just moved is in Bullet already.
     for (ColliderEntry* e = it->second.colliders; e; e = e->nextOnTransform) {
-      Queue(*e, false, reparented);
+      if (!(afterPullBack && e->body && e->body->pulledAt == steps)) Queue(*e, false, reparented);
     }
-    for (BodyEntry* b = it->second.bodies; b; b = b->nextOnTransform) Queue(*b);
+    for (BodyEntry* b = it->second.bodies; b; b = b->nextOnTransform) {
+      if (!(afterPullBack && b->pulledAt == steps)) Queue(*b);
+    }
   }
   movedTransforms.clear();
 }
@@ -494,21 +515,15 @@ void BulletWorld::Impl::Sync(float dt) {
   for (ColliderEntry* e : working) {
     if (e) e->pendingSlot = kNoSlot;
   }
-  const size_t n = working.size();
-  if (n >= kScatterFrom) {
-    // A level's colliders come in track order; made in that order, both trees become lists.
-    size_t stride = kScatterStride;
-    while (std::gcd(stride, n) != 1) ++stride;  // visits each one once
-    scattering = true;
-    for (size_t k = 0; k < n; ++k) {
-      if (ColliderEntry* e = working[k * stride % n]) SyncCollider(*e);
-    }
-    scattering = false;
-  } else {
-    for (ColliderEntry* e : working) {
-      if (e) SyncCollider(*e);
-    }
+  // A level's colliders come in track order; inserted in that order, both trees would become
+  // lists. A large run is prepared in order (its entries lie together in memory) and inserted
+  // afterwards in a scattered order.
+  scattering = working.size() >= kScatterFrom;
+  for (ColliderEntry* e : working) {
+    if (e) SyncCollider(*e);
   }
+  if (scattering) InsertScattered();
+  scattering = false;
   working.clear();
   workingBodies.swap(pendingBodies);
   for (BodyEntry* b : workingBodies) {
@@ -522,6 +537,40 @@ void BulletWorld::Impl::Sync(float dt) {
   // Before the step: Bullet's pair search walks this tree for every new or moving object.
   simTree.Rebalance(broadphase, sim.getCollisionObjectArray());
   retired.clear();
+}
+
+template <class F>
+void VisitScattered(size_t n, F&& visit) {
+  size_t stride = kScatterStride;
+  while (std::gcd(stride, n) != 1) ++stride;  // visits each one once
+  for (size_t k = 0; k < n; ++k) visit(k * stride % n);
+}
+
+void BulletWorld::Impl::InsertScattered() {
+  VisitScattered(toQueryWorld.size(),
+                 [&](size_t i) { queries.Add(toQueryWorld[i]->queryObject, true); });
+  if (!toSimWorld.empty()) {
+    // Their pair search waits for the next step, which does it tree against tree instead of
+    // once for each of them; pairs of objects moved later are found as they move, as usual.
+    broadphase.m_deferedcollide = true;
+    deferredPairs = true;
+  }
+  VisitScattered(toSimWorld.size(), [&](size_t i) { InsertStatic(*toSimWorld[i]); });
+  toQueryWorld.clear();
+  toSimWorld.clear();
+  InMemoryOrder(sim.getCollisionObjectArray());
+}
+
+// Bullet walks its object list several times a step (boxes, islands, kinematic state); in the
+// scattered order of insertion each visit misses the cache. Between steps the list's order is
+// free (islands are numbered afresh each step), so it is put back in memory order.
+void BulletWorld::Impl::InMemoryOrder(btCollisionObjectArray& objects) {
+  const int n = objects.size();
+  if (n < 2) return;
+  objects.quickSort([](const btCollisionObject* a, const btCollisionObject* b) {
+    return std::less<const btCollisionObject*>()(a, b);
+  });
+  for (int i = 0; i < n; ++i) objects[i]->setWorldArrayIndex(i);
 }
 
 void BulletWorld::Impl::StepBodies(float dt) {
@@ -547,14 +596,25 @@ void BulletWorld::Impl::Attach(ColliderEntry& e, BodyEntry* body) {
   }
 }
 
+// What Collider::attachedRigidbody finds, from the bodies watched here: a Rigidbody above an
+// active collider is on an active object, so it has an entry (the one made first on its object).
+BodyEntry* BulletWorld::Impl::BodyAbove(const Transform& from) const {
+  for (const Transform* t = &from; t; t = t->parent()) {
+    auto it = watchers.find(t);
+    if (it == watchers.end()) continue;
+    BodyEntry* first = nullptr;
+    for (BodyEntry* b = it->second.bodies; b; b = b->nextOnTransform) first = b;
+    if (first) return first;
+  }
+  return nullptr;
+}
+
 void BulletWorld::Impl::SyncCollider(ColliderEntry& e) {
   Collider& c = *e.collider;
   if (e.resolveBody) {
     e.resolveBody = false;
-    // A Rigidbody above an active collider is on an active object, so it has an entry.
-    Rigidbody* rb = bodies.empty() ? nullptr : c.attachedRigidbody();
-    e.target.body = rb;
-    BodyEntry* body = rb ? static_cast<BodyEntry*>(EntryOf(*rb)) : nullptr;
+    BodyEntry* body = bodies.empty() ? nullptr : BodyAbove(c.transform());
+    e.target.body = body ? body->rb : nullptr;
     if (body != e.body) e.rebuild = true;
     Attach(e, body);
   }
@@ -587,7 +647,10 @@ void BulletWorld::Impl::SyncCollider(ColliderEntry& e) {
         e.staticObject->setCollisionShape(e.shape.get());
         if (e.staticInWorld) AddStatic(e);
       }
-      if (e.body) e.body->needsRebuild = true;
+      if (e.body) {
+        e.body->needsRebuild = true;
+        Queue(*e.body);
+      }
       reshaped = true;
     }
   }
@@ -596,13 +659,16 @@ void BulletWorld::Impl::SyncCollider(ColliderEntry& e) {
   const bool solid = c.isActiveAndEnabled() && !c.isTrigger();
   if (solid != e.solid) {
     e.solid = solid;
-    if (e.body) e.body->needsRebuild = true;
+    if (e.body) {
+      e.body->needsRebuild = true;
+      Queue(*e.body);
+    }
   }
   const bool wantStatic = solid && !e.body;
   if (wantStatic != e.staticInWorld) {
     if (wantStatic) {
       if (!e.staticObject) {
-        e.staticObject = std::make_unique<btCollisionObject>();
+        e.staticObject = staticPool.Acquire();
         e.staticObject->setCollisionShape(e.shape.get());
         e.staticObject->setUserPointer(&c);
         SetSurface(*e.staticObject);
@@ -617,18 +683,26 @@ void BulletWorld::Impl::SyncCollider(ColliderEntry& e) {
 }
 
 void BulletWorld::Impl::AddStatic(ColliderEntry& e) {
+  if (scattering) {
+    toSimWorld.push_back(&e);
+    return;
+  }
+  InsertStatic(e);
+  simTree.NoteChange();
+}
+
+void BulletWorld::Impl::InsertStatic(ColliderEntry& e) {
   // Static objects need no pairs among themselves.
-  sim.addCollisionObject(e.staticObject.get(), btBroadphaseProxy::StaticFilter,
+  sim.addCollisionObject(e.staticObject, btBroadphaseProxy::StaticFilter,
                          btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
   // Asleep, as Bullet puts a mass-0 body: its box is not updated every step (a move here
   // updates it), and a pair of it with a sleeping body is skipped.
   e.staticObject->forceActivationState(ISLAND_SLEEPING);
-  if (!scattering) simTree.NoteChange();
 }
 
 void BulletWorld::Impl::RemoveStatic(ColliderEntry& e) {
   WakeTouching(*e.staticObject);
-  sim.removeCollisionObject(e.staticObject.get());
+  sim.removeCollisionObject(e.staticObject);
   simTree.NoteChange();
 }
 
@@ -664,7 +738,11 @@ bool BulletWorld::Impl::UpdateColliderPose(ColliderEntry& e, bool force, bool wi
   e.queryObject.setWorldTransform(pose);
   if (!e.inQueryWorld) {
     e.queryObject.setUserPointer(&e.target);
-    queries.Add(e.queryObject, scattering);
+    if (scattering) {
+      toQueryWorld.push_back(&e);
+    } else {
+      queries.Add(e.queryObject);
+    }
     e.inQueryWorld = true;
   } else {
     queries.Update(e.queryObject);
@@ -672,7 +750,7 @@ bool BulletWorld::Impl::UpdateColliderPose(ColliderEntry& e, bool force, bool wi
   if (e.staticObject) {
     if (e.staticInWorld) WakeTouching(*e.staticObject);
     e.staticObject->setWorldTransform(pose);
-    if (e.staticInWorld) sim.updateSingleAabb(e.staticObject.get());
+    if (e.staticInWorld) sim.updateSingleAabb(e.staticObject);
   }
   if (e.body && withinBody) {
     e.body->childMoved = true;
@@ -729,9 +807,19 @@ void BulletWorld::Impl::Rebuild(BodyEntry& b) {
     b.compound.addChildShape(toBody * ToBt(e->position, e->rotation), e->shape.get());
     b.children.push_back(e);
   }
+  // One collider where the body is: Bullet collides its shape directly, as it would a body made
+  // by hand (a compound costs a child dispatch and a heap-made manifold list per contact).
+  b.direct = IsDirect(b);
+  b.body->setCollisionShape(b.direct ? static_cast<btCollisionShape*>(b.children[0]->shape.get())
+                                     : &b.compound);
   b.needsRebuild = false;
   b.propsDirty = true;  // mass spread and inertia follow the shapes
   if (wasIn) AddToWorld(b);
+}
+
+bool BulletWorld::Impl::IsDirect(const BodyEntry& b) const {
+  return b.children.size() == 1 &&
+         Near(b.compound.getChildTransform(0), btTransform::getIdentity());
 }
 
 void BulletWorld::Impl::UpdateChildPoses(BodyEntry& b) {
@@ -745,7 +833,9 @@ void BulletWorld::Impl::UpdateChildPoses(BodyEntry& b) {
     b.compound.updateChildTransform(index, local, false);
     changed = true;
   }
-  if (changed) b.compound.recalculateLocalAabb();
+  if (!changed) return;
+  b.compound.recalculateLocalAabb();
+  if (IsDirect(b) != b.direct) Rebuild(b);  // the one collider moved off the body's centre or onto it
 }
 
 btVector3 BulletWorld::Impl::Inertia(BodyEntry& b, float mass) {
@@ -753,8 +843,7 @@ btVector3 BulletWorld::Impl::Inertia(BodyEntry& b, float mass) {
   if (b.children.empty()) {
     // A body with no solid collider still turns under torque: treat it as a unit cube.
     inertia.setValue(mass / 6.0f, mass / 6.0f, mass / 6.0f);
-  } else if (b.children.size() == 1 &&
-             Near(b.compound.getChildTransform(0), btTransform::getIdentity())) {
+  } else if (b.direct) {
     b.children[0]->shape->calculateLocalInertia(mass, inertia);
   } else {
     b.compound.calculateLocalInertia(mass, inertia);
@@ -889,6 +978,7 @@ void BulletWorld::Impl::PullBack() {
     const glm::vec3 p = ToGlm(w.getOrigin());
     const glm::quat r = ToGlm(w.getRotation());
     if (p == b.position && r == b.rotation) continue;
+    b.pulledAt = steps;
     Transform& t = b.rb->transform();
     t.SetPosition(p);
     t.SetRotation(r);
@@ -937,7 +1027,13 @@ void BulletWorld::StepPhysics(float stepSeconds) {
   impl_->StepBodies(stepSeconds);
   // One internal step of exactly the engine's step length (the default internal step is 1/60).
   impl_->sim.stepSimulation(stepSeconds, 1, stepSeconds);
+  if (impl_->deferredPairs) {
+    impl_->broadphase.m_deferedcollide = false;
+    impl_->deferredPairs = false;
+  }
+  ++impl_->steps;
   impl_->PullBack();
+  impl_->TakeMoved(true);
 }
 
 void BulletWorld::ColliderChanged(Collider& collider) {
