@@ -3,13 +3,12 @@
 // after a level's colliders are made, and a query after the animation phase of a frame in which
 // nothing moved. Heap allocations are counted, Bullet's own included; a steady step or a query
 // that allocates fails its row.
-#include <benchmark/benchmark.h>
-
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -63,7 +62,8 @@ struct Layout {
     for (int i = 0; i < n; ++i) statics.emplace_back(x(rng), y(rng), z(rng));
     std::sort(statics.begin(), statics.end(), [](glm::vec3 a, glm::vec3 b) { return a.z < b.z; });
     for (int i = 0; i < kBodies; ++i) {
-      bodies.emplace_back(kBodyLaneX, kBodyRadius + kDropHeight, length * (static_cast<float>(i) + 0.5f) / kBodies);
+      bodies.emplace_back(kBodyLaneX, kBodyRadius + kDropHeight,
+                          length * (static_cast<float>(i) + 0.5f) / kBodies);
     }
   }
   // Each body rests on a tile of its own (a ground as long as the track rounds contacts badly).
@@ -282,8 +282,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
   RatioReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+      std::string name = r.benchmark_name();
+      name = name.substr(0, name.find("/iterations:"));
+      seconds_[name] = r.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }

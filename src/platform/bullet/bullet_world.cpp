@@ -27,6 +27,7 @@
 #include "platform/bullet/bullet_queries.h"
 #include "platform/bullet/bullet_shape.h"
 #include "platform/bullet/object_pool.h"
+#include "platform/bullet/shape_cache.h"
 #include "platform/bullet/tree_rebalancer.h"
 #include "platform/core/component_index.h"
 #include "platform/core/engine.h"
@@ -118,11 +119,11 @@ struct ColliderEntry {
   size_t pendingSlot = kNoSlot;              // in Impl::pendingColliders while queued
   bool rebuild = true;                       // shape, trigger or switch to check, not just pose
   bool resolveBody = true;                   // the body above may have changed
-  std::unique_ptr<btConvexShape> shape;
+  std::shared_ptr<btConvexShape> shape;      // shared with colliders of the same size
   ColliderShape authored;
   glm::vec3 scale{0.0f};
   BulletShape::Size size;
-  btCollisionObject queryObject;
+  btCollisionObject* queryObject = nullptr;  // from Impl::queryPool, made as it joins
   bool inQueryWorld = false;
   btCollisionObject* staticObject = nullptr;  // simulated when solid and not on a body
   bool staticInWorld = false;
@@ -204,6 +205,7 @@ struct BulletWorld::Impl final : ComponentListener {
   bool UpdateColliderPose(ColliderEntry& e, bool force, bool withinBody);
   void AddStatic(ColliderEntry& e);
   void InsertStatic(ColliderEntry& e);
+  void AddToQueryWorld(ColliderEntry& e, bool scattered);
   /// Inserts the objects a scattered sync put aside, in a scattered order.
   void InsertScattered();
   static void InMemoryOrder(btCollisionObjectArray& objects);
@@ -233,13 +235,15 @@ struct BulletWorld::Impl final : ComponentListener {
   std::vector<ColliderEntry*> working;  // the pending colliders a sync is handling
   std::vector<BodyEntry*> workingBodies;
   std::vector<Transform*> movedTransforms;
-  bool scattering = false;  // the current sync inserts new objects afterwards, scattered
+  bool scattering = false;     // the current sync inserts new objects afterwards, scattered
   bool deferredPairs = false;  // the sim broadphase pairs new statics at the next step
   std::vector<ColliderEntry*> toQueryWorld;
   std::vector<ColliderEntry*> toSimWorld;
   int syncs = 0;
   uint64_t steps = 0;
-  bullet::ObjectPool staticPool;  // before the worlds, so it outlives them
+  // Before the worlds, so they outlive them.
+  bullet::ObjectPool staticPool;
+  bullet::ObjectPool queryPool;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
@@ -249,7 +253,8 @@ struct BulletWorld::Impl final : ComponentListener {
   bullet::TreeRebalancer simTree;
   std::vector<std::unique_ptr<ColliderEntry>> colliders;
   std::vector<std::unique_ptr<BodyEntry>> bodies;
-  std::vector<std::unique_ptr<btConvexShape>> retired;  // replaced shapes, freed after a sync
+  bullet::ShapeCache shapes;
+  std::vector<std::shared_ptr<btConvexShape>> retired;  // replaced shapes, freed after a sync
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 };
 
@@ -264,7 +269,8 @@ void BulletWorld::Impl::ReleaseAll() {
   for (auto& e : colliders) {
     if (e->staticInWorld) sim.removeCollisionObject(e->staticObject);
     if (e->staticObject) staticPool.Release(e->staticObject);
-    if (e->inQueryWorld) queries.Remove(e->queryObject);
+    if (e->inQueryWorld) queries.Remove(*e->queryObject);
+    if (e->queryObject) queryPool.Release(e->queryObject);
     BulletWorld::Bind(*e->collider, nullptr, nullptr);
   }
   bodies.clear();  // before the colliders: the compounds point at their shapes
@@ -392,7 +398,8 @@ void BulletWorld::Impl::Drop(Collider& c) {
   if (!e) return;
   if (e->pendingSlot != kNoSlot) pendingColliders[e->pendingSlot] = nullptr;
   Unwatch(c.transform(), e, nullptr);
-  if (e->inQueryWorld) queries.Remove(e->queryObject);
+  if (e->inQueryWorld) queries.Remove(*e->queryObject);
+  if (e->queryObject) queryPool.Release(e->queryObject);
   if (e->staticInWorld) RemoveStatic(*e);
   if (e->staticObject) staticPool.Release(e->staticObject);
   if (BodyEntry* body = e->body) {
@@ -547,8 +554,7 @@ void VisitScattered(size_t n, F&& visit) {
 }
 
 void BulletWorld::Impl::InsertScattered() {
-  VisitScattered(toQueryWorld.size(),
-                 [&](size_t i) { queries.Add(toQueryWorld[i]->queryObject, true); });
+  VisitScattered(toQueryWorld.size(), [&](size_t i) { AddToQueryWorld(*toQueryWorld[i], true); });
   if (!toSimWorld.empty()) {
     // Their pair search waits for the next step, which does it tree against tree instead of
     // once for each of them; pairs of objects moved later are found as they move, as usual.
@@ -639,8 +645,8 @@ void BulletWorld::Impl::SyncCollider(ColliderEntry& e) {
     if (!e.shape || size != e.size) {
       e.size = size;
       if (e.shape) retired.push_back(std::move(e.shape));
-      e.shape = BulletShape::Make(size);
-      e.queryObject.setCollisionShape(e.shape.get());
+      e.shape = shapes.Get(size);
+      if (e.queryObject) e.queryObject->setCollisionShape(e.shape.get());
       if (e.staticObject) {
         // Out and back in, so no cached contact refers to the old shape.
         if (e.staticInWorld) RemoveStatic(e);
@@ -667,13 +673,6 @@ void BulletWorld::Impl::SyncCollider(ColliderEntry& e) {
   const bool wantStatic = solid && !e.body;
   if (wantStatic != e.staticInWorld) {
     if (wantStatic) {
-      if (!e.staticObject) {
-        e.staticObject = staticPool.Acquire();
-        e.staticObject->setCollisionShape(e.shape.get());
-        e.staticObject->setUserPointer(&c);
-        SetSurface(*e.staticObject);
-      }
-      e.staticObject->setWorldTransform(ToBt(e.position, e.rotation));
       AddStatic(e);
     } else {
       RemoveStatic(e);
@@ -691,7 +690,25 @@ void BulletWorld::Impl::AddStatic(ColliderEntry& e) {
   simTree.NoteChange();
 }
 
+// Objects are made as they join, so a scattered run lies in memory in the order it went in.
+void BulletWorld::Impl::AddToQueryWorld(ColliderEntry& e, bool scattered) {
+  if (!e.queryObject) {
+    e.queryObject = queryPool.Acquire();
+    e.queryObject->setUserPointer(&e.target);
+  }
+  e.queryObject->setCollisionShape(e.shape.get());
+  e.queryObject->setWorldTransform(ToBt(e.position, e.rotation));
+  queries.Add(*e.queryObject, scattered);
+}
+
 void BulletWorld::Impl::InsertStatic(ColliderEntry& e) {
+  if (!e.staticObject) {
+    e.staticObject = staticPool.Acquire();
+    e.staticObject->setUserPointer(e.collider);
+    SetSurface(*e.staticObject);
+  }
+  e.staticObject->setCollisionShape(e.shape.get());
+  e.staticObject->setWorldTransform(ToBt(e.position, e.rotation));
   // Static objects need no pairs among themselves.
   sim.addCollisionObject(e.staticObject, btBroadphaseProxy::StaticFilter,
                          btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
@@ -735,17 +752,16 @@ bool BulletWorld::Impl::UpdateColliderPose(ColliderEntry& e, bool force, bool wi
   e.rotation = r;
   e.posed = true;
   const btTransform pose = ToBt(p, r);
-  e.queryObject.setWorldTransform(pose);
   if (!e.inQueryWorld) {
-    e.queryObject.setUserPointer(&e.target);
     if (scattering) {
       toQueryWorld.push_back(&e);
     } else {
-      queries.Add(e.queryObject);
+      AddToQueryWorld(e, false);
     }
     e.inQueryWorld = true;
   } else {
-    queries.Update(e.queryObject);
+    e.queryObject->setWorldTransform(pose);
+    queries.Update(*e.queryObject);
   }
   if (e.staticObject) {
     if (e.staticInWorld) WakeTouching(*e.staticObject);
@@ -835,7 +851,8 @@ void BulletWorld::Impl::UpdateChildPoses(BodyEntry& b) {
   }
   if (!changed) return;
   b.compound.recalculateLocalAabb();
-  if (IsDirect(b) != b.direct) Rebuild(b);  // the one collider moved off the body's centre or onto it
+  if (IsDirect(b) != b.direct)
+    Rebuild(b);  // the one collider moved off the body's centre or onto it
 }
 
 btVector3 BulletWorld::Impl::Inertia(BodyEntry& b, float mass) {
