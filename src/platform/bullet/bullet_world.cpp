@@ -548,12 +548,15 @@ void BulletWorld::Impl::Sync(float dt) {
 
 template <class F>
 void VisitScattered(size_t n, F&& visit) {
+  if (n == 0) return;
   size_t stride = kScatterStride;
   while (std::gcd(stride, n) != 1) ++stride;  // visits each one once
   for (size_t k = 0; k < n; ++k) visit(k * stride % n);
 }
 
 void BulletWorld::Impl::InsertScattered() {
+  // A large run of moves alone puts nothing aside.
+  if (toQueryWorld.empty() && toSimWorld.empty()) return;
   VisitScattered(toQueryWorld.size(), [&](size_t i) { AddToQueryWorld(*toQueryWorld[i], true); });
   if (!toSimWorld.empty()) {
     // Their pair search waits for the next step, which does it tree against tree instead of
@@ -562,9 +565,9 @@ void BulletWorld::Impl::InsertScattered() {
     deferredPairs = true;
   }
   VisitScattered(toSimWorld.size(), [&](size_t i) { InsertStatic(*toSimWorld[i]); });
+  if (!toSimWorld.empty()) InMemoryOrder(sim.getCollisionObjectArray());
   toQueryWorld.clear();
   toSimWorld.clear();
-  InMemoryOrder(sim.getCollisionObjectArray());
 }
 
 // Bullet walks its object list several times a step (boxes, islands, kinematic state); in the

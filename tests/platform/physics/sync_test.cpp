@@ -163,6 +163,22 @@ TEST_F(SyncTest, CollidersAddedAlongTheTrackAreAllFoundAfterTheTreeIsRebuilt) {
   RunFrames(2);  // an emptied world rebuilds nothing
 }
 
+// A large run of moves (as many as a level's worth of new colliders) with nothing new among
+// them: every collider is found where it went and nowhere else.
+TEST_F(SyncTest, ManyCollidersMovedAtOnceAreFoundWhereTheyWent) {
+  constexpr int kCount = 200;
+  std::vector<SceneObject*> objects;
+  for (int i = 0; i < kCount; ++i) objects.push_back(&MakeSphere({i * 2.0f, 0, 0}, 0.5f));
+  Physics::SyncTransforms();
+  for (SceneObject* o : objects) o->transform().Translate({0, 0, 10}, true);
+  std::array<Collider*, 5> buffer{};
+  for (int i = 0; i < kCount; ++i) {
+    ASSERT_EQ(Physics::OverlapSphereNonAlloc({i * 2.0f, 0, 10}, 0.1f, buffer), 1) << i;
+    EXPECT_EQ(buffer[0], objects[static_cast<size_t>(i)]->GetComponent<Collider>());
+    EXPECT_FALSE(Physics::CheckSphere({i * 2.0f, 0, 0}, 0.1f)) << i;
+  }
+}
+
 // The query front finds the world of the current engine: a newer engine without physics hides
 // it, and it is found again once that engine ends.
 TEST_F(SyncTest, QueriesUseTheWorldOfTheCurrentEngine) {
