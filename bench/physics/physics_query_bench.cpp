@@ -30,7 +30,8 @@
 //   brute_ns          one brute-force scan of every collider for the same question;
 //   brute_over_query  how many times cheaper the query is than that scan;
 //   growth_from_200   query cost relative to the 200-collider level (the scan grows ~100x).
-// BM_SyncTransforms is the walk over all colliders that each query would pay if it synced first.
+// BM_SyncTransforms is what every query pays first to bring the world up to date when nothing
+// moved: it asks the transform feed and finds it empty, so its cost does not grow with the level.
 
 namespace {
 
