@@ -5,7 +5,9 @@
 // out of date; the scene's transform feed names the ones that moved. Sync handles just those,
 // before each step and at the first query after a change, making Bullet's objects on first use
 // (an Added notice comes before a loaded component's fields are set). After a step, dynamic
-// bodies are written back.
+// bodies are written back. One file of about 1,100 lines: the notices, the sync and the bodies
+// share the entries' bookkeeping (pending slots, watcher lists, body members), which is easier
+// to keep right in one place.
 #include "platform/bullet/bullet_world.h"
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
