@@ -17,6 +17,7 @@
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_types.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/services/log.h"
 #include "support/alloc_counter.h"
@@ -29,7 +30,8 @@
 //   brute_ns          one brute-force scan of every collider for the same question;
 //   brute_over_query  how many times cheaper the query is than that scan;
 //   growth_from_200   query cost relative to the 200-collider level (the scan grows ~100x).
-// BM_SyncTransforms is the walk over all colliders that each query would pay if it synced first.
+// BM_SyncTransforms is what every query pays first to bring the world up to date when nothing
+// moved: it asks the transform feed and finds it empty, so its cost does not grow with the level.
 
 namespace {
 
@@ -239,6 +241,7 @@ BENCHMARK(BM_SyncTransforms)->Arg(200)->Arg(2000)->Arg(20000);
 
 int main(int argc, char** argv) {
   platform::Log::SetConsoleEnabled(false);
+  platform::RegisterPhysicsTypes();
   platform::BulletWorld::RouteAllocationsThroughNew();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -25,8 +25,17 @@ constexpr size_t kManifoldSlots = 4;
 
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-Collider* ColliderOf(const btCollisionObject* o) {
-  return static_cast<Collider*>(o->getUserPointer());
+const QueryTarget& TargetOf(const btCollisionObject* o) {
+  return *static_cast<const QueryTarget*>(o->getUserPointer());
+}
+
+Collider* ColliderOf(const btCollisionObject* o) { return TargetOf(o).collider; }
+
+// The hit names its collider and the body that collider moves with.
+void Name(RaycastHit& hit, const btCollisionObject* o) {
+  const QueryTarget& target = TargetOf(o);
+  hit.collider = target.collider;
+  hit.rigidbody = target.body;
 }
 
 bool Passes(const btBroadphaseProxy* proxy, const btCollisionObject* probe, int layerMask) {
@@ -47,9 +56,7 @@ bool SphereTouchesBox(const btBroadphaseProxy* proxy, const btVector3& center, b
 }
 
 void FillTarget(RaycastHit& hit) {
-  Rigidbody* body = hit.collider->attachedRigidbody();
-  hit.rigidbody = body;
-  hit.transform = body ? &body->transform() : &hit.collider->transform();
+  hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &hit.collider->transform();
 }
 
 // The nearest hits, nearest first, one per collider, at most out.size() of them.
@@ -139,7 +146,7 @@ struct StartOverlapCallback final : SphereContactCallback {
     if (cp.getDistance() > 0) return 0;
     const bool otherIsFirst = w0->getCollisionObject() != probe;
     RaycastHit hit;
-    hit.collider = ColliderOf(otherIsFirst ? w0->getCollisionObject() : w1->getCollisionObject());
+    Name(hit, otherIsFirst ? w0->getCollisionObject() : w1->getCollisionObject());
     hit.point = ToGlm(otherIsFirst ? cp.getPositionWorldOnA() : cp.getPositionWorldOnB());
     hit.normal = normal;
     hit.distance = 0.0f;
@@ -161,7 +168,7 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
     RaycastHit hit;
-    hit.collider = ColliderOf(r.m_hitCollisionObject);
+    Name(hit, r.m_hitCollisionObject);
     hit.distance = r.m_hitFraction * maxDistance;
     hit.point = ToGlm(r.m_hitPointLocal);  // Bullet gives this one in world space
     btVector3 n = normalInWorld
@@ -222,10 +229,10 @@ BulletQueries::~BulletQueries() {
   }
 }
 
-void BulletQueries::Add(btCollisionObject& object) {
+void BulletQueries::Add(btCollisionObject& object, bool scattered) {
   // Group 0 and mask 0: these objects never form pairs; the callbacks do the filtering.
   world_.addCollisionObject(&object, 0, 0);
-  tree_.NoteChange();
+  if (!scattered) tree_.NoteChange();
 }
 
 void BulletQueries::Remove(btCollisionObject& object) {
@@ -315,7 +322,7 @@ bool BulletQueries::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& h
   world_.rayTest(from, to, cb);
   if (!cb.hasHit()) return false;
   hit = RaycastHit{};
-  hit.collider = ColliderOf(cb.m_collisionObject);
+  Name(hit, cb.m_collisionObject);
   hit.point = ToGlm(cb.m_hitPointWorld);
   btVector3 n = cb.m_hitNormalWorld;
   if (n.length2() > 0) n.normalize();

@@ -1,8 +1,8 @@
 // BulletQueries: a collision world kept only for queries, holding one object per collider at
-// the collider's world pose (its user pointer is the Collider). Keeping queries apart from the
-// simulated world means every hit names exactly one collider, even for a body made of several.
-// Owned by BulletWorld, which adds, moves and removes the objects; nothing here allocates per
-// query.
+// the collider's world pose (its user pointer is the collider's QueryTarget). Keeping queries apart
+// from the simulated world means every hit names exactly one collider, even for a body made of
+// several. Owned by BulletWorld, which adds, moves and removes the objects; nothing here allocates
+// per query.
 #pragma once
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -20,9 +20,17 @@
 
 namespace platform {
 class Collider;
-}
+class Rigidbody;
+}  // namespace platform
 
 namespace platform::bullet {
+
+/// What a query object's user pointer points at: its collider, and the body the collider moves
+/// with as the world last resolved it (BulletWorld keeps it current, so a hit walks no tree).
+struct QueryTarget {
+  Collider* collider = nullptr;
+  Rigidbody* body = nullptr;
+};
 
 class BulletQueries {
  public:
@@ -31,7 +39,9 @@ class BulletQueries {
   BulletQueries(const BulletQueries&) = delete;
   BulletQueries& operator=(const BulletQueries&) = delete;
 
-  void Add(btCollisionObject& object);
+  /// `scattered`: one of a run added in a scattered order, which leaves the tree balanced, so
+  /// it does not count towards a rebuild.
+  void Add(btCollisionObject& object, bool scattered = false);
   void Remove(btCollisionObject& object);
   /// Call after changing an object's pose or shape.
   void Update(btCollisionObject& object);

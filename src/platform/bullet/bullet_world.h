@@ -1,9 +1,10 @@
-// BulletWorld: the physics world on Bullet, an engine system. The app (or a test) adds it to
-// the Engine before any collider exists: engine.AddSystem(std::make_unique<BulletWorld>()).
-// It owns the simulated world and the query world, and keeps them in step with the scene:
-// before each physics step it pushes every moved, resized, switched or re-parented collider
-// and body; after it, it writes dynamic bodies back into their transforms. No Bullet header is
-// visible from here, so the app includes this one freely.
+// BulletWorld: the physics world on Bullet, an engine system (app::WireEngine adds it; colliders
+// made before it was added join when it attaches). It owns the simulated world and the query
+// world and keeps them in step with the scene through the component index's notices and the
+// transform feed: before each physics step, and at the first query after a change, it pushes
+// only the colliders and bodies that moved, were resized, switched or re-parented; after a step
+// it writes dynamic bodies back into their transforms. No Bullet header is visible from here,
+// so the app includes this one freely.
 #pragma once
 
 #include <memory>
@@ -25,19 +26,19 @@ class BulletWorld final : public PhysicsWorld {
   void SetGravity(glm::vec3 gravity);
   int colliderCount() const;
   int bodyCount() const;
+  /// Syncs that had something to push so far (a query with nothing changed makes none).
+  int syncCount() const;
 
-  // EngineSystem: each frame phase begins with the world marked out of date for queries.
-  void SampleInput() override;
+  // EngineSystem.
+  void OnAttach(Engine& engine) override;
+  void OnDetach() override;
   void StepPhysics(float stepSeconds) override;
-  void Animate() override;
-  void Render() override;
 
   // PhysicsWorld.
-  void AddCollider(Collider& collider) override;
-  void RemoveCollider(Collider& collider) override;
-  void AddBody(Rigidbody& body) override;
-  void RemoveBody(Rigidbody& body) override;
-  void MarkDirty() override;
+  void ColliderChanged(Collider& collider) override;
+  void BodyChanged(Rigidbody& body) override;
+  void Forget(Collider& collider) override;
+  void Forget(Rigidbody& body) override;
   void SyncTransforms() override;
   int OverlapSphere(glm::vec3 center, float radius, std::span<Collider*> results,
                     int layerMask) override;

@@ -201,6 +201,7 @@ void Scene::StopRoutinesBelow(SceneObject& o) {
 }
 
 void Scene::OnHierarchyChanged(SceneObject& o, bool wasActive) {
+  ++hierarchyChanges_;
   const bool isActive = o.activeInHierarchy();
   if (wasActive && !isActive) {
     StopRoutinesBelow(o);

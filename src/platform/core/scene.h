@@ -33,6 +33,9 @@ class Scene {
   const ComponentIndex& componentIndex() const { return index_; }
   /// Which watched transforms moved (for systems that mirror poses, such as physics).
   TransformFeed& transformFeed() { return feed_; }
+  /// Grows whenever an object is re-parented or switched on or off, so a system that caches
+  /// what lies above a component (physics: a collider's body) knows to look again.
+  uint64_t hierarchyChangeCount() const { return hierarchyChanges_; }
 
   /// A new empty object, a root unless `parent` is given.
   SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -100,6 +103,7 @@ class Scene {
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Component*> destroyComponentQueue_;
   uint64_t nextCreationOrder_ = 1;
+  uint64_t hierarchyChanges_ = 0;
   int batchDepth_ = 0;
   bool dirty_ = false;  // something was killed: lists need compaction
 };

@@ -1,4 +1,4 @@
-// Registration of colliders with the physics world and their shared fields.
+// The fields every collider shares, and its link to the physics world that holds it.
 #include "platform/physics/collider.h"
 
 #include <cmath>
@@ -12,8 +12,8 @@
 namespace platform {
 
 Collider::~Collider() {
-  // A scene torn down with the engine skips OnDestroy; leave the world here then.
-  if (world_) world_->RemoveCollider(*this);
+  // The world normally lets go on the Removed notice; this covers any path that sends none.
+  if (world_) world_->Forget(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -41,7 +41,7 @@ void Collider::SetCenter(glm::vec3 c) {
 }
 
 void Collider::NotifyChanged() {
-  if (world_) world_->MarkDirty();
+  if (world_) world_->ColliderChanged(*this);
 }
 
 bool Collider::AcceptSize(float value, const char* what) const {
@@ -54,14 +54,6 @@ bool Collider::AcceptSize(float value, const char* what) const {
 void Collider::Describe(Fields& f) {
   f.Field("isTrigger", isTrigger_);
   f.Field("center", center_);
-}
-
-void Collider::OnCreate() {
-  if (auto* world = PhysicsWorld::Current(); world && !world_) world->AddCollider(*this);
-}
-
-void Collider::OnDestroy() {
-  if (world_) world_->RemoveCollider(*this);
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
-// Collider: the base of the box, sphere and capsule colliders. It registers with the physics
-// world when created and leaves it when destroyed. Queries find it only while it is enabled and
-// its object is active; its layer is its object's layer. A collider on an object with a
-// Rigidbody, or below one, moves with that body (attachedRigidbody).
+// Collider: the base of the box, sphere and capsule colliders. The physics world finds it
+// through the scene's component index; it registers nothing itself. Queries find it only while
+// it is enabled and its object is active; its layer is its object's layer. A collider on an object
+// with a Rigidbody, or below one, moves with that body (attachedRigidbody).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -33,8 +33,6 @@ class Collider : public Component {
   virtual ColliderShape shape() const = 0;
 
   void Describe(Fields& f) override;
-  void OnCreate() override;
-  void OnDestroy() override;
 
  protected:
   Collider() = default;

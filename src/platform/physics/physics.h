@@ -14,14 +14,11 @@ namespace platform {
 
 class Collider;
 
-// What a query sees: every transform as it stood at the latest of these moments: the start of
-// the frame, the end of the last physics step, the animation phase, the render phase, a
-// SyncTransforms() call, or a collider or body being added, removed or resized (the first query
-// after such a moment brings the world up to date). Each physics step also pushes every moved
-// object before it runs. So a move made in OnFrame is seen by the next step's OnPhysicsStep
-// queries, but a query later in the same pass sees it only after SyncTransforms(). Switching a
-// collider off or changing its object's layer is seen at once. (Syncing before every query would
-// walk all colliders each time, about 100 ns each: bench/physics measures it.)
+// What a query sees: every collider and body as it stands at the moment of the query. The first
+// query after something moved, was added, removed, resized or switched pushes just those to
+// the physics backend (the scene's transform feed names what moved), so a query with nothing
+// changed since the last one costs no sync at all. Each physics step pushes the same way before
+// it runs and writes dynamic bodies back after it.
 class Physics {
  public:
   static constexpr int kAllLayers = ~0;
@@ -44,8 +41,8 @@ class Physics {
   /// A ray starting inside a collider does not hit that collider.
   static bool Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float maxDistance,
                       int layerMask = kAllLayers);
-  /// Brings the world up to date with every transform now (after moving something that a
-  /// query in the same phase must see).
+  /// Brings the world up to date with every transform now. Queries and steps do this
+  /// themselves; it remains for code that wants the cost paid at a moment of its choosing.
   static void SyncTransforms();
 };
 

@@ -1,26 +1,43 @@
 #include "platform/physics/physics_world.h"
 
+#include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 
 namespace platform {
 namespace {
-PhysicsWorld* gCurrent = nullptr;
-}
+// The last engine asked about and its world. Any world attaching or going clears it, so an
+// engine made where an old one was is looked up afresh.
+const Engine* gCachedEngine = nullptr;
+PhysicsWorld* gCachedWorld = nullptr;
 
-PhysicsWorld::PhysicsWorld() : previous_(gCurrent) { gCurrent = this; }
+void ClearCache() {
+  gCachedEngine = nullptr;
+  gCachedWorld = nullptr;
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() = default;
 
 PhysicsWorld::~PhysicsWorld() {
-  // Unlink from the chain of live worlds wherever this one stands in it, so a world that ends
-  // before a newer one is never handed back as current.
-  for (PhysicsWorld** link = &gCurrent; *link; link = &(*link)->previous_) {
-    if (*link == this) {
-      *link = previous_;
-      break;
-    }
-  }
+  if (gCachedWorld == this) ClearCache();
 }
 
-PhysicsWorld* PhysicsWorld::Current() { return gCurrent; }
+PhysicsWorld* PhysicsWorld::Current() {
+  if (!Engine::HasCurrent()) return nullptr;
+  const Engine& engine = Engine::Current();
+  if (&engine != gCachedEngine) {
+    gCachedWorld = engine.GetSystem<PhysicsWorld>();
+    gCachedEngine = &engine;
+  }
+  return gCachedWorld;
+}
+
+void PhysicsWorld::OnAttach(Engine& engine) {
+  (void)engine;
+  ClearCache();
+}
+
+void PhysicsWorld::OnDetach() { ClearCache(); }
 
 void PhysicsWorld::Bind(Collider& collider, PhysicsWorld* world, void* entry) {
   collider.world_ = world;

@@ -1,7 +1,8 @@
 // PhysicsWorld: what a physics backend offers the game, with no backend header in sight. The
-// backend (platform/bullet) derives from it, is added to the Engine as a system, and becomes
-// Current() until destroyed; colliders and bodies created while it exists register with it.
-// Game code does not call it directly: it uses the components and the Physics queries.
+// backend (platform/bullet) derives from it and is added to the Engine as a system; it finds
+// colliders and bodies through the scene's component index and its notices. Game code does not
+// call it directly: it uses the components and the Physics queries, which find the world
+// through the current engine.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -22,18 +23,24 @@ class PhysicsWorld : public EngineSystem {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  /// The newest live world, or nullptr when none exists (queries then find nothing).
+  /// The world of the current engine, or nullptr when there is no engine or it has no physics
+  /// system (queries then find nothing). Cached per engine; O(1).
   static PhysicsWorld* Current();
 
   std::string_view systemName() const override { return "Physics"; }
   int order() const override { return SystemOrder::kPhysics; }
+  /// Derived worlds call these first from their own OnAttach / OnDetach.
+  void OnAttach(Engine& engine) override;
+  void OnDetach() override;
 
-  virtual void AddCollider(Collider& collider) = 0;
-  virtual void RemoveCollider(Collider& collider) = 0;
-  virtual void AddBody(Rigidbody& body) = 0;
-  virtual void RemoveBody(Rigidbody& body) = 0;
-  /// Something changed that a query must see: the next query brings the world up to date.
-  virtual void MarkDirty() = 0;
+  /// A collider's size, centre or trigger flag changed: the next query or step rebuilds it.
+  virtual void ColliderChanged(Collider& collider) = 0;
+  /// A body's mass, drag, gravity or kinematic flag changed.
+  virtual void BodyChanged(Rigidbody& body) = 0;
+  /// The component's memory goes while the world still holds it (a scene torn down with its
+  /// engine sends no Removed notice): the world lets go of it.
+  virtual void Forget(Collider& collider) = 0;
+  virtual void Forget(Rigidbody& body) = 0;
   /// Brings the world up to date with every transform now.
   virtual void SyncTransforms() = 0;
 
@@ -56,9 +63,6 @@ class PhysicsWorld : public EngineSystem {
   /// Stores the velocities the simulation computed (not a write by game code).
   static void StoreSimulatedVelocity(Rigidbody& body, glm::vec3 velocity,
                                      glm::vec3 angularVelocity);
-
- private:
-  PhysicsWorld* previous_ = nullptr;
 };
 
 }  // namespace platform

@@ -33,11 +33,11 @@ bool AcceptDrag(const Rigidbody& body, float v, const char* what) {
 }  // namespace
 
 Rigidbody::~Rigidbody() {
-  if (world_) world_->RemoveBody(*this);
+  if (world_) world_->Forget(*this);
 }
 
 void Rigidbody::NotifyChanged() {
-  if (world_) world_->MarkDirty();
+  if (world_) world_->BodyChanged(*this);
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -145,14 +145,6 @@ void Rigidbody::Describe(Fields& f) {
   f.Field("angularDrag", angularDrag_);
   f.Field("useGravity", useGravity_);
   f.Field("isKinematic", isKinematic_);
-}
-
-void Rigidbody::OnCreate() {
-  if (auto* world = PhysicsWorld::Current(); world && !world_) world->AddBody(*this);
-}
-
-void Rigidbody::OnDestroy() {
-  if (world_) world_->RemoveBody(*this);
 }
 
 }  // namespace platform

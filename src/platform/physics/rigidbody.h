@@ -66,8 +66,6 @@ class Rigidbody : public Component {
                          float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
 
   void Describe(Fields& f) override;
-  void OnCreate() override;
-  void OnDestroy() override;
 
  private:
   friend class PhysicsWorld;

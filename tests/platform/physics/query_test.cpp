@@ -2,10 +2,12 @@
 // colliders, buffer caps, sweeps that start inside, and the transform a hit names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "physics_fixture.h"
 #include "platform/core/scene.h"
@@ -385,6 +387,45 @@ TEST_F(QueryTest, RaycastReturnsTheNearestColliderWithinItsLength) {
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 20.0f, ~(1 << 2)));
   EXPECT_EQ(hit.collider, farBox.GetComponent<Collider>());
   EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+}
+
+// A buffer smaller than the number of hits keeps the nearest ones, in order, however the
+// colliders were made (and so in whatever order the broadphase offers them).
+TEST_F(QueryTest, SphereCastIntoAFullBufferKeepsTheNearestHits) {
+  struct Case {
+    const char* name;
+    std::vector<float> zs;  // colliders along the cast, in the order they are made
+  };
+  const Case cases[] = {
+      {"near first", {3, 9}},
+      {"far first", {9, 3}},
+      {"middle first", {6, 9, 3}},
+      {"farthest last of many", {4, 3, 7, 5, 11, 6, 2.5f, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene().UnloadLevel();
+    for (size_t i = 0; i < c.zs.size(); ++i) {
+      // Spheres and boxes alternate, so both narrow phases take part.
+      if (i % 2 == 0) {
+        MakeSphere({0, 0, c.zs[i]}, 0.25f);
+      } else {
+        MakeBox({0, 0, c.zs[i]}, glm::vec3(0.5f));
+      }
+    }
+    std::vector<float> sorted = c.zs;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t cap = 1; cap <= c.zs.size(); ++cap) {
+      std::array<RaycastHit, 8> hits{};
+      const int n = Physics::SphereCastNonAlloc({0, 0, 0}, 0.25f, {0, 0, 1},
+                                                std::span(hits.data(), cap), 20.0f);
+      ASSERT_EQ(n, static_cast<int>(cap));
+      for (size_t k = 0; k < cap; ++k) {
+        EXPECT_NEAR(hits[k].collider->transform().position().z, sorted[k], 1e-4f)
+            << "slot " << k << " of " << cap;
+      }
+    }
+  }
 }
 
 class NoWorldTest : public EngineFixture {};

@@ -10,6 +10,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/core/type_registry.h"
+#include "platform/physics/physics_types.h"
 
 namespace testing_support {
 namespace {
@@ -162,24 +163,104 @@ TEST_F(SyncTest, CollidersAddedAlongTheTrackAreAllFoundAfterTheTreeIsRebuilt) {
   RunFrames(2);  // an emptied world rebuilds nothing
 }
 
-// Worlds may end in any order (two engines in one test); the current one is always a live one.
-TEST(PhysicsWorldLifetime, WorldsEndingOutOfOrderLeaveNoDanglingCurrent) {
-  auto first = std::make_unique<platform::BulletWorld>();
-  auto second = std::make_unique<platform::BulletWorld>();
-  auto third = std::make_unique<platform::BulletWorld>();
-  EXPECT_EQ(platform::PhysicsWorld::Current(), third.get());
-  second.reset();
-  EXPECT_EQ(platform::PhysicsWorld::Current(), third.get());
-  third.reset();
-  EXPECT_EQ(platform::PhysicsWorld::Current(), first.get());
-  first.reset();
-  EXPECT_EQ(platform::PhysicsWorld::Current(), nullptr);
+// A large run of moves (as many as a level's worth of new colliders) with nothing new among
+// them: every collider is found where it went and nowhere else.
+TEST_F(SyncTest, ManyCollidersMovedAtOnceAreFoundWhereTheyWent) {
+  constexpr int kCount = 200;
+  std::vector<SceneObject*> objects;
+  for (int i = 0; i < kCount; ++i) objects.push_back(&MakeSphere({i * 2.0f, 0, 0}, 0.5f));
+  Physics::SyncTransforms();
+  for (SceneObject* o : objects) o->transform().Translate({0, 0, 10}, true);
+  std::array<Collider*, 5> buffer{};
+  for (int i = 0; i < kCount; ++i) {
+    ASSERT_EQ(Physics::OverlapSphereNonAlloc({i * 2.0f, 0, 10}, 0.1f, buffer), 1) << i;
+    EXPECT_EQ(buffer[0], objects[static_cast<size_t>(i)]->GetComponent<Collider>());
+    EXPECT_FALSE(Physics::CheckSphere({i * 2.0f, 0, 0}, 0.1f)) << i;
+  }
+}
 
-  first = std::make_unique<platform::BulletWorld>();
-  second = std::make_unique<platform::BulletWorld>();
-  first.reset();
-  second.reset();
-  EXPECT_EQ(platform::PhysicsWorld::Current(), nullptr);
+// The query front finds the world of the current engine: a newer engine without physics hides
+// it, and it is found again once that engine ends.
+TEST_F(SyncTest, QueriesUseTheWorldOfTheCurrentEngine) {
+  MakeSphere({0, 0, 0}, 0.5f);
+  EXPECT_EQ(platform::PhysicsWorld::Current(), world);
+  EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f));
+  {
+    platform::Engine other(AssetsDir());
+    EXPECT_EQ(platform::PhysicsWorld::Current(), nullptr);
+    EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 0.1f));
+  }
+  EXPECT_EQ(platform::PhysicsWorld::Current(), world);
+  EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f));
+}
+
+// Nothing moved, nothing synced: frames and queries cost no walk over the colliders; one moved
+// collider is pushed at the next query, and a size change too.
+TEST_F(SyncTest, QueriesWithNothingChangedMakeNoSync) {
+  for (int i = 0; i < 100; ++i) MakeSphere({i * 2.0f, 0, 0}, 0.5f);
+  SceneObject& mover = MakeSphere({0, 0, 50}, 0.5f);
+  RunFrames(3);
+  EXPECT_TRUE(Physics::CheckSphere({0, 0, 50}, 0.1f));
+  const int syncs = world->syncCount();
+  RunFrames(3);
+  std::array<Collider*, 5> buffer{};
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 50}, 0.1f, buffer), 1);
+  EXPECT_EQ(world->syncCount(), syncs) << "frames and a query with nothing moved";
+
+  mover.transform().SetPosition({0, 0, 60});
+  EXPECT_TRUE(Physics::CheckSphere({0, 0, 60}, 0.1f)) << "seen at once, no SyncTransforms";
+  EXPECT_FALSE(Physics::CheckSphere({0, 0, 50}, 0.1f));
+  EXPECT_EQ(world->syncCount(), syncs + 1);
+  mover.GetComponent<platform::SphereCollider>()->SetRadius(3.0f);
+  EXPECT_TRUE(Physics::CheckSphere({0, 0, 62.5f}, 0.1f));
+  EXPECT_EQ(world->syncCount(), syncs + 2);
+}
+
+// Which body a collider moves with is cached: it must follow bodies added and removed above it
+// and the collider being re-parented, as hits and the simulation show.
+TEST_F(SyncTest, ColliderFollowsTheBodyAboveItThroughChanges) {
+  MakeGround();
+  SceneObject& holder = scene().CreateObject("holder");
+  holder.transform().SetPosition({0, 3, 0});
+  SceneObject& part = MakeBox({0, 3, 0}, glm::vec3(0.5f));
+  auto bodyOfHit = [&] {
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({0, 3, -5}, {0, 0, 1}, hit, 10.0f));
+    return hit.rigidbody;
+  };
+  EXPECT_EQ(bodyOfHit(), nullptr);
+
+  part.transform().SetParent(&holder.transform());
+  auto& body = holder.AddComponent<platform::Rigidbody>();
+  body.SetIsKinematic(true);
+  EXPECT_EQ(bodyOfHit(), &body) << "a body added above";
+
+  part.transform().SetParent(nullptr);
+  EXPECT_EQ(bodyOfHit(), nullptr) << "moved out from under it";
+  part.transform().SetParent(&holder.transform());
+  EXPECT_EQ(bodyOfHit(), &body) << "moved back";
+
+  scene().DestroyImmediate(body);
+  EXPECT_EQ(bodyOfHit(), nullptr) << "its body destroyed";
+  auto& own = part.AddComponent<platform::Rigidbody>();
+  EXPECT_EQ(bodyOfHit(), &own);
+  Simulate(1.5f);
+  EXPECT_NEAR(part.transform().position().y, 0.25f, 0.02f) << "falls as a body of its own";
+}
+
+// A world added to an engine whose scene already has colliders takes them in.
+TEST(PhysicsWorldAttach, CollidersMadeBeforeTheWorldJoinIt) {
+  platform::RegisterPhysicsTypes();
+  platform::Engine engine(AssetsDir());
+  platform::SceneObject& o = engine.scene().CreateObject("early");
+  o.AddComponent<platform::SphereCollider>();
+  o.AddComponent<platform::Rigidbody>().SetIsKinematic(true);
+  auto& late = engine.AddSystem(std::make_unique<platform::BulletWorld>());
+  EXPECT_EQ(late.colliderCount(), 1);
+  EXPECT_EQ(late.bodyCount(), 1);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit, 10.0f));
+  EXPECT_EQ(hit.rigidbody, o.GetComponent<platform::Rigidbody>());
 }
 
 }  // namespace
