@@ -17,6 +17,7 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kFadeSeconds = 0.004;  // end of every tone: long enough to leave no click
+constexpr double kNoiseAttackSeconds = 0.001;  // still a sharp hit, but not a step
 constexpr int kMinSampleRate = 8000;
 
 enum class Timbre { Sine, Soft, Triangle, Saw };
@@ -85,8 +86,9 @@ class Mix {
       const double white = static_cast<double>(x) / 2147483648.0 - 1.0;
       lp += smooth * (white - lp);
       const double s = static_cast<double>(i) / rate_;
+      const double attack = std::min(1.0, s / kNoiseAttackSeconds);
       const double fade = std::min(1.0, (length - s) / kFadeSeconds);
-      Put(first + i, amp * lp * std::exp(-s / decay) * std::max(0.0, fade));
+      Put(first + i, amp * lp * attack * std::exp(-s / decay) * std::max(0.0, fade));
     }
   }
 
