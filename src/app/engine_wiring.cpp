@@ -9,17 +9,17 @@
 #include "platform/analytics/recording_analytics_client.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/audio_types.h"
+#include "platform/bullet/bullet_world.h"
+#include "platform/core/engine.h"
 #include "platform/haptics/haptics.h"
 #include "platform/haptics/recording_haptics.h"
 #include "platform/null/null_audio_backend.h"
 #include "platform/openal/openal_backend.h"
-#include "platform/sdl/sdl_rumble_haptics.h"
-#include "platform/services/log.h"
-#include "platform/bullet/bullet_world.h"
-#include "platform/core/engine.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/debug_shape_store.h"
 #include "platform/render/render_types.h"
+#include "platform/sdl/sdl_rumble_haptics.h"
+#include "platform/services/log.h"
 #include "platform/ui/layout_system.h"
 #include "platform/ui/ui_types.h"
 #include "progression/stats/register_stats_types.h"
@@ -75,7 +75,8 @@ void WireEngine(platform::Engine& engine, const Backends& backends) {
   platform::DebugShapeStore::Of(engine);
   // The audio system declares the synthesised clips' names in the asset catalogue as it attaches.
   if (!engine.GetSystem<platform::AudioSystem>()) {
-    engine.AddSystem(std::make_unique<platform::AudioSystem>(MakeAudioBackend(backends.soundDevice)));
+    engine.AddSystem(
+        std::make_unique<platform::AudioSystem>(MakeAudioBackend(backends.soundDevice)));
   }
   if (!engine.GetSystem<platform::Haptics>()) {
     engine.AddSystem(

@@ -28,7 +28,8 @@ void AudioSystem::OnAttach(Engine& engine) {
   const bool render = backend_->needsSamples();
   for (std::string_view name : ClipSynth::Names()) {
     const int handle = engine.assets().Declare(AssetKind::Clip, name);
-    if (static_cast<size_t>(handle) >= clips_.size()) clips_.resize(static_cast<size_t>(handle) + 1);
+    if (static_cast<size_t>(handle) >= clips_.size())
+      clips_.resize(static_cast<size_t>(handle) + 1);
     auto clip = std::make_unique<AudioClip>();
     clip->handle = handle;
     clip->name = std::string(name);
@@ -116,8 +117,8 @@ int AudioSystem::ResolveClip(AudioSource& source) {
   if (clip.handle < 0 &&
       std::find(warnedClips_.begin(), warnedClips_.end(), clip.name) == warnedClips_.end()) {
     warnedClips_.push_back(clip.name);
-    Log::Warning("AudioSource on '" + source.object().name() + "': no clip is named '" +
-                 clip.name + "'; it plays nothing");
+    Log::Warning("AudioSource on '" + source.object().name() + "': no clip is named '" + clip.name +
+                 "'; it plays nothing");
   }
   return clip.handle;
 }

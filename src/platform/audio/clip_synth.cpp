@@ -16,7 +16,7 @@ namespace platform {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kFadeSeconds = 0.004;  // end of every tone: long enough to leave no click
+constexpr double kFadeSeconds = 0.004;         // end of every tone: long enough to leave no click
 constexpr double kNoiseAttackSeconds = 0.001;  // still a sharp hit, but not a step
 constexpr int kMinSampleRate = 8000;
 
@@ -225,8 +225,8 @@ std::vector<float> Music2(int rate) {
   const std::array<int, 16> tune{69, 72, 76, 72, 69, 72, 77, 76, 67, 72, 76, 79, 74, 71, 67, 71};
   for (size_t i = 0; i < tune.size(); ++i) {
     const double at = static_cast<double>(i) * kMusic2Beat;
-    m.Add({at, 0.95 * kMusic2Beat, Midi(tune[i]), Midi(tune[i]), 0.55, 0.01, 0.35,
-           Timbre::Triangle});
+    m.Add(
+        {at, 0.95 * kMusic2Beat, Midi(tune[i]), Midi(tune[i]), 0.55, 0.01, 0.35, Timbre::Triangle});
     m.Add({at, 0.95 * kMusic2Beat, Midi(tune[i] + 12), Midi(tune[i] + 12), 0.12, 0.01, 0.2,
            Timbre::Sine});
   }
@@ -286,8 +286,8 @@ std::vector<float> ClipSynth::Render(std::string_view name, int sampleRate) {
   const Recipe* r = Find(name);
   if (!r) throw std::invalid_argument("no clip is named \"" + std::string(name) + "\"");
   if (sampleRate < kMinSampleRate) {
-    throw std::invalid_argument("clip sample rate " + std::to_string(sampleRate) +
-                                " is below " + std::to_string(kMinSampleRate));
+    throw std::invalid_argument("clip sample rate " + std::to_string(sampleRate) + " is below " +
+                                std::to_string(kMinSampleRate));
   }
   return r->render(sampleRate);
 }

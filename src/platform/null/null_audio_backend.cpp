@@ -78,8 +78,8 @@ void NullAudioBackend::Advance(Voice& v, double now) {
 }
 
 int NullAudioBackend::voicesInUse() const {
-  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(),
-                                        [](const Voice& v) { return v.inUse; }));
+  return static_cast<int>(
+      std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.inUse; }));
 }
 
 }  // namespace platform

@@ -58,8 +58,13 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int sampleRate, std::
     alcCloseDevice(device);
     return nullptr;
   }
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                               ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate, 0};
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_MONO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT,
+                               ALC_FREQUENCY,
+                               sampleRate,
+                               0};
   ALCcontext* context = alcCreateContext(device, attributes);
   if (!context) {
     SetReason(whyNot, "the loopback device refused a context");
@@ -132,7 +137,8 @@ unsigned OpenAlBackend::BufferFor(const AudioClip& clip) {
     alDeleteBuffers(1, &buffer);
     if (!warnedBuffer_) {
       warnedBuffer_ = true;
-      Log::Warning("OpenAL Soft: the clip '" + clip.name + "' could not be loaded; it stays silent");
+      Log::Warning("OpenAL Soft: the clip '" + clip.name +
+                   "' could not be loaded; it stays silent");
     }
     return 0;
   }

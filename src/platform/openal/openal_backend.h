@@ -56,7 +56,7 @@ class OpenAlBackend final : public AudioBackend {
   void* device_;   // ALCdevice
   void* context_;  // ALCcontext
   bool loopback_;
-  std::vector<unsigned> sources_;  // by voice; 0 is a free slot
+  std::vector<unsigned> sources_;              // by voice; 0 is a free slot
   std::unordered_map<int, unsigned> buffers_;  // by clip handle
   bool warnedBuffer_ = false;
 };

@@ -1,5 +1,7 @@
 // Analytics: the recorder keeps each event; the JSON-lines file holds one well-formed line per
 // event, written at the end of the frame, and a crash keeps every line already written.
+#include "platform/analytics/analytics.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/analytics/analytics.h"
 #include "platform/analytics/json_lines_analytics_client.h"
 #include "platform/analytics/recording_analytics_client.h"
 #include "platform/core/engine.h"

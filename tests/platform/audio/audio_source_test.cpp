@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct Case {
   std::string name;
   std::vector<Step> steps;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 void Play(AudioSource& s) { s.Play(); }
 void Stop(AudioSource& s) { s.Stop(); }
@@ -54,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"StopEndsAtOnceAndPlayStartsOver",
              {{Play, 0.1, true}, {Stop, 0, false}, {Play, 0.25, true}, {{}, 0.05, false}}},
         Case{"StopWhenStoppedIsHarmless", {{Stop, 0, false}, {Stop, 0.1, false}}},
-        Case{"PitchTwoPlaysHalfAsLong", {{Pitch(2), 0, false}, {Play, 0.12, true}, {{}, 0.03, false}}},
+        Case{"PitchTwoPlaysHalfAsLong",
+             {{Pitch(2), 0, false}, {Play, 0.12, true}, {{}, 0.03, false}}},
         Case{"PitchHalfPlaysTwiceAsLong",
              {{Pitch(0.5f), 0, false}, {Play, 0.5, true}, {{}, 0.1, false}}},
         Case{"PitchChangedMidPlayCountsFromThen",
@@ -69,8 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
              {{[](AudioSource& s) { s.SetLoop(true); }, 0, false},
               {Play, 0.5, true},
               {[](AudioSource& s) { s.SetLoop(false); }, 0.1, false}}},
-        Case{"ANewClipStops",
-             {{Play, 0.05, true}, {[](AudioSource& s) { s.SetClip(ClipRef("pickup")); }, 0, false}}},
+        Case{
+            "ANewClipStops",
+            {{Play, 0.05, true}, {[](AudioSource& s) { s.SetClip(ClipRef("pickup")); }, 0, false}}},
         Case{"NoClipPlaysNothing",
              {{[](AudioSource& s) { s.SetClip(ClipRef()); }, 0, false}, {Play, 0, false}}},
         Case{"SwitchedOffSourceDoesNotPlay",

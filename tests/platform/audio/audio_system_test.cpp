@@ -2,13 +2,16 @@
 // switched off or destroyed, voices freed, clips declared, and time that ignores the time scale.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
+#include "app/engine_wiring.h"
 #include "platform/audio/audio_fixture.h"
 #include "platform/audio/clip_synth.h"
 #include "platform/core/asset_catalogue.h"
 #include "platform/core/load_error.h"
 #include "platform/core/scene_loader.h"
+#include "platform/services/log.h"
 
 namespace {
 
@@ -38,8 +41,8 @@ TEST_F(AudioSystemTest, EverySynthesisedClipIsDeclaredAndMade) {
 }
 
 TEST_F(AudioSystemTest, ASourceFromALevelFilePlaysOnAwakeWithItsFieldsClamped) {
-  AudioSource& s =
-      Load(R"({"clip": "backgroundMusic2", "volume": 3, "pitch": 1.5, "loop": true, "playOnAwake": true})");
+  AudioSource& s = Load(
+      R"({"clip": "backgroundMusic2", "volume": 3, "pitch": 1.5, "loop": true, "playOnAwake": true})");
   EXPECT_TRUE(s.isPlaying());
   EXPECT_FLOAT_EQ(s.volume(), 1.0f);
   const auto& v = device().voice(0);
@@ -110,6 +113,31 @@ TEST_F(AudioSystemTest, SoundKeepsPlayingOutWhileTheGameIsPaused) {
   s.Play();
   Wait(0.3);
   EXPECT_FALSE(s.isPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AudioSystemTest, WithNoSoundDeviceTheGameRunsSilentAndSaysSoOnce) {
+  // No OpenAL driver can open: as on a machine with no sound card. Nothing in this test program
+  // has touched OpenAL before, so it reads this when it starts.
+  setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+  platform::Log::ClearCaptured();
+  for (int run = 0; run < 2; ++run) {
+    engine.reset();
+    engine = std::make_unique<platform::Engine>(testing_support::AssetsDir());
+    app::WireEngine(*engine, {.physics = false, .soundDevice = true});
+    EXPECT_EQ(audio().backend().backendName(), "null");
+    AudioSource& s = MakeSource("punch");
+    s.Play();
+    EXPECT_TRUE(s.isPlaying()) << "silent, but the game's sources keep their state";
+  }
+  int told = 0;
+  for (const platform::Log::Entry& e : platform::Log::Captured()) {
+    if (e.text.find("runs silent") != std::string::npos) ++told;
+  }
+  EXPECT_EQ(told, 1);
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // The synthesised clips: their length, level, clean starts and ends, seamless music loops, the
 // same samples every time, and clear refusals for what cannot be made.
+#include "platform/audio/clip_synth.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
-
-#include "platform/audio/clip_synth.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ TEST(ClipSynthTest, EveryClipHasItsLengthALevelAndNoClick) {
   for (std::string_view name : ClipSynth::Names()) {
     SCOPED_TRACE(std::string(name));
     const std::vector<float> s = ClipSynth::Render(name);
-    EXPECT_EQ(s.size(), static_cast<size_t>(std::lround(ClipSynth::LengthSeconds(name) *
-                                                        ClipSynth::kSampleRate)));
+    EXPECT_EQ(s.size(), static_cast<size_t>(
+                            std::lround(ClipSynth::LengthSeconds(name) * ClipSynth::kSampleRate)));
     double sum = 0;
     float peak = 0;
     for (float v : s) {
@@ -45,7 +45,8 @@ TEST(ClipSynthTest, MusicLoopsJoinWithoutAJump) {
     SCOPED_TRACE(std::string(name));
     const std::vector<float> s = ClipSynth::Render(name);
     float biggestStep = 0;
-    for (size_t i = 1; i < s.size(); ++i) biggestStep = std::max(biggestStep, std::abs(s[i] - s[i - 1]));
+    for (size_t i = 1; i < s.size(); ++i)
+      biggestStep = std::max(biggestStep, std::abs(s[i] - s[i - 1]));
     // The step from the last sample back to the first is no bigger than steps inside the loop.
     EXPECT_LE(std::abs(s.front() - s.back()), biggestStep);
     EXPECT_LT(std::abs(s.front() - s.back()), 0.05f);
@@ -56,7 +57,8 @@ TEST(ClipSynthTest, TheSameNameRendersTheSameSamples) {
   for (std::string_view name : ClipSynth::Names()) {
     EXPECT_EQ(ClipSynth::Render(name), ClipSynth::Render(name)) << name;
   }
-  EXPECT_EQ(ClipSynth::Render("punch", 22050).size(), static_cast<size_t>(std::lround(0.28 * 22050)));
+  EXPECT_EQ(ClipSynth::Render("punch", 22050).size(),
+            static_cast<size_t>(std::lround(0.28 * 22050)));
 }
 
 TEST(ClipSynthTest, UnknownNamesAndTooLowRatesAreRefused) {

@@ -1,11 +1,12 @@
 // Haptics: the switch decides what reaches the backend; the recorder keeps what it was asked; the
 // controller rumble with no controller feels nothing and fails nothing.
+#include "platform/haptics/haptics.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "platform/haptics/haptics.h"
 #include "platform/haptics/recording_haptics.h"
 #include "platform/sdl/sdl_rumble_haptics.h"
 #include "support/engine_fixture.h"

@@ -1,5 +1,7 @@
 // OpenAL Soft through its loopback device: what the AudioSystem asks for is what the mixer
 // produces. No sound card is needed; each test pulls the mixed samples itself.
+#include "platform/openal/openal_backend.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "platform/audio/audio_types.h"
 #include "platform/audio/clip_synth.h"
 #include "platform/core/engine.h"
-#include "platform/openal/openal_backend.h"
 #include "platform/services/log.h"
 #include "support/engine_fixture.h"
 
@@ -38,7 +39,8 @@ class OpenAlLoopbackTest : public ::testing::Test {
     if (!backend) ADD_FAILURE() << "no loopback device: " << whyNot;
     device = backend.get();
     engine = std::make_unique<platform::Engine>(testing_support::AssetsDir());
-    if (backend) audio = &engine->AddSystem(std::make_unique<platform::AudioSystem>(std::move(backend)));
+    if (backend)
+      audio = &engine->AddSystem(std::make_unique<platform::AudioSystem>(std::move(backend)));
   }
 
   AudioSource& MakeSource(const char* clip) {
