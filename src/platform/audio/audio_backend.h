@@ -28,7 +28,8 @@ class AudioBackend {
   virtual void SetGain(int voice, float gain) = 0;
   /// Playback speed, ≥ 0 (1 is the clip's own; 0 holds the play position), from `now` on.
   virtual void SetPitch(int voice, float pitch, double now) = 0;
-  virtual void SetLoop(int voice, bool loop) = 0;
+  /// From `now` on.
+  virtual void SetLoop(int voice, bool loop, double now) = 0;
   /// Plays from the start, restarting a voice that plays. `now` is the engine's unscaled time in
   /// seconds, for backends that keep time themselves.
   virtual void Play(int voice, double now) = 0;

@@ -131,7 +131,7 @@ void AudioSystem::Push(AudioSource& s) {
   if (!p.valid || p.clipHandle != clip) backend_->SetClip(s.voice_, FindClip(clip));
   if (!p.valid || p.gain != gain) backend_->SetGain(s.voice_, gain);
   if (!p.valid || p.pitch != pitch) backend_->SetPitch(s.voice_, pitch, Now());
-  if (!p.valid || p.loop != s.loop_) backend_->SetLoop(s.voice_, s.loop_);
+  if (!p.valid || p.loop != s.loop_) backend_->SetLoop(s.voice_, s.loop_, Now());
   p = {clip, gain, pitch, s.loop_, true};
 }
 
@@ -140,7 +140,7 @@ void AudioSystem::SyncVoices() {
 }
 
 void AudioSystem::Play(AudioSource& source) {
-  if (!engine_ || !source.isActiveAndEnabled()) return;
+  if (!engine_ || !source.alive() || !source.isActiveAndEnabled()) return;
   source.system_ = this;
   if (!FindClip(ResolveClip(source))) return;
   if (source.voice_ < 0) {

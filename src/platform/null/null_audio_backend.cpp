@@ -39,7 +39,11 @@ void NullAudioBackend::SetPitch(int voice, float pitch, double now) {
   v.pitch = std::max(pitch, 0.0f);
 }
 
-void NullAudioBackend::SetLoop(int voice, bool loop) { At(voice).loop = loop; }
+void NullAudioBackend::SetLoop(int voice, bool loop, double now) {
+  Voice& v = At(voice);
+  Advance(v, now);  // it looped, or not, until now
+  v.loop = loop;
+}
 
 void NullAudioBackend::Play(int voice, double now) {
   Voice& v = At(voice);

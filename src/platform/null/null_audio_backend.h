@@ -32,7 +32,7 @@ class NullAudioBackend final : public AudioBackend {
   void SetClip(int voice, const AudioClip* clip) override;
   void SetGain(int voice, float gain) override;
   void SetPitch(int voice, float pitch, double now) override;
-  void SetLoop(int voice, bool loop) override;
+  void SetLoop(int voice, bool loop, double now) override;
   void Play(int voice, double now) override;
   void Stop(int voice) override;
   bool IsPlaying(int voice, double now) override;

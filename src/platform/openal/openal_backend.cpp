@@ -170,7 +170,8 @@ void OpenAlBackend::SetPitch(int voice, float pitch, double now) {
   }
 }
 
-void OpenAlBackend::SetLoop(int voice, bool loop) {
+void OpenAlBackend::SetLoop(int voice, bool loop, double now) {
+  (void)now;
   if (const ALuint source = SourceOf(voice)) {
     Use();
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);

@@ -97,6 +97,18 @@ TEST_F(AudioSourceTest, VolumeIsKeptWithinZeroAndOneOnTheSourceAndTheVoice) {
   }
 }
 
+TEST_F(AudioSourceTest, LoopSwitchedOffAfterManyLoopsUnheededPlaysOutTheCurrentOne) {
+  AudioSource& s = MakeSource("punch");
+  s.SetLoop(true);
+  s.Play();
+  Wait(2.0);  // nobody asks meanwhile: 7 plays and 0.04 s into the 8th
+  s.SetLoop(false);
+  Wait(0.2);
+  EXPECT_TRUE(s.isPlaying());
+  Wait(0.05);
+  EXPECT_FALSE(s.isPlaying());
+}
+
 TEST_F(AudioSourceTest, FieldsChangedWhilePlayingReachTheVoiceAtTheEndOfTheFrame) {
   AudioSource& s = MakeSource("backgroundMusic1");
   s.Play();
