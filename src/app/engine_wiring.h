@@ -2,6 +2,8 @@
 // their engines through it, so a type registered here is a type every file may name.
 #pragma once
 
+#include <filesystem>
+
 namespace platform {
 class Engine;
 }
@@ -14,6 +16,12 @@ void RegisterAllTypes();
 /// Which real backends an engine gets. Tests leave out what they do not exercise.
 struct Backends {
   bool physics = true;  // the physics world on Bullet
+  /// Sound on the default OpenAL Soft device; off, or when none opens, the game runs silent.
+  bool soundDevice = false;
+  /// Haptics rumble an attached game controller (SDL2); off, requests are only recorded.
+  bool controllerRumble = false;
+  /// Analytics are appended to analytics.jsonl here; empty: they are only recorded.
+  std::filesystem::path dataDir{};
 };
 
 /// Registers every type and adds the engine's systems on the chosen backends.
