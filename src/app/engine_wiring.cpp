@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app_types.h"
+#include "levelflow/register_level_flow_types.h"
 #include "platform/analytics/analytics.h"
 #include "platform/analytics/json_lines_analytics_client.h"
 #include "platform/analytics/recording_analytics_client.h"
@@ -77,6 +78,7 @@ void RegisterAllTypes() {
   platform::RegisterAudioTypes();
   AsyncOperands::RegisterTweenTypes();
   Velka::Stats::RegisterStatsTypes();
+  RegisterLevelFlowTypes();
   RegisterAppTypes();
 }
 
