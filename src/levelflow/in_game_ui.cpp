@@ -85,8 +85,7 @@ bool InGameUI::CheckLevelSequence() {
       "InGameUI: the level sequence is refused: from build index {}, moving on level by level "
       "would load build index {}, which assets/scenes/build.json ({} scenes) lacks; "
       "levelCountOfGame is {} and the level after it is build index {}. Next level stays off.",
-      active, *missing, engine.sceneCount(), levelCountOfGame,
-      LevelSequence::kFirstRepeatedLevel));
+      active, *missing, engine.sceneCount(), levelCountOfGame, LevelSequence::kFirstRepeatedLevel));
   return false;
 }
 
@@ -278,7 +277,8 @@ platform::Routine InGameUI::CreateMoney() {
     // The coins were credited during the run: these icons carry nothing.
     auto* coins = CurrenciesHandler::GetInstance();
     platform::Transform* from = prizeMoneyText ? prizeMoneyText->transform().parent() : nullptr;
-    if (coins && from) coins->Spawn2DCurrency(0, CurrencyTypes::Coins, from->position(), false, false);
+    if (coins && from)
+      coins->Spawn2DCurrency(0, CurrencyTypes::Coins, from->position(), false, false);
     if (i % kPrizeIconsPerBurst == 0) {
       const float wait = platform::Random::Range(0.0f, kPrizeIconBurstMaxSeconds);
       co_await platform::Seconds(wait);
@@ -303,7 +303,8 @@ platform::Routine InGameUI::HandlePercentage(float percentage) {
   while (p < percentage) {
     const float shown = percentage * std::min(t, 1.0f);
     // Halves round to the even integer (the default rounding mode).
-    const auto whole = static_cast<long long>(std::nearbyint(percentage * 100.0f * std::min(t, 1.0f)));
+    const auto whole =
+        static_cast<long long>(std::nearbyint(percentage * 100.0f * std::min(t, 1.0f)));
     if (completedPercentageText) completedPercentageText->SetText(fmt::format("%{}", whole));
     p = shown;
     if (progressSlider) progressSlider->SetValue(shown);
@@ -336,7 +337,7 @@ void InGameUI::RescaleCanvas() {
 void InGameUI::ShowSoundIcon() {
   if (!soundIcon || !volumeSlider) return;
   soundIcon->SetSprite(volumeSlider->value() < kSoundOffBelowVolume ? soundOffSprite
-                                                                     : soundOnSprite);
+                                                                    : soundOnSprite);
 }
 
 void InGameUI::DrawToggle(platform::Image* fill, platform::Image* handle, bool on) {
@@ -384,10 +385,17 @@ void InGameUI::ToggleNotification() {
 void InGameUI::SendLevelEvents(int id) {
   const int level = SaveLoadManager::GetFakeLevel();
   switch (id) {
-    case 0: platform::Analytics::LevelStarted(level); break;
-    case 1: platform::Analytics::LevelCompleted(level); break;
-    case 2: platform::Analytics::LevelFailed(level); break;
-    default: break;
+    case 0:
+      platform::Analytics::LevelStarted(level);
+      break;
+    case 1:
+      platform::Analytics::LevelCompleted(level);
+      break;
+    case 2:
+      platform::Analytics::LevelFailed(level);
+      break;
+    default:
+      break;
   }
 }
 
