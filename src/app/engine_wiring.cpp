@@ -20,6 +20,7 @@
 #include "platform/ui/layout_system.h"
 #include "platform/ui/ui_types.h"
 #include "progression/stats/register_stats_types.h"
+#include "run/register_run_types.h"
 #include "tweens/tween_types.h"
 
 namespace app {
@@ -41,6 +42,7 @@ void RegisterAllTypes() {
   platform::RegisterAnimTypes();
   AsyncOperands::RegisterTweenTypes();
   Velka::Stats::RegisterStatsTypes();
+  RegisterRunTypes();
   RegisterAppTypes();
 }
 
