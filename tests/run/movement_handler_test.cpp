@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -213,8 +214,22 @@ TEST_F(KnockBackTest, ASecondHitRestartsFromTheBackwardPhase) {
   handler->TakeDamage();
   RunFrames(32);  // into the recovery phase
   ASSERT_GT(handler->speed, 0.0f);
+  const RoutineHandle first = handler->damageEnum;
   handler->TakeDamage();
+  EXPECT_FALSE(engine->routines().IsRunning(first)) << "the first knock-back is stopped";
+  EXPECT_TRUE(engine->routines().IsRunning(handler->damageEnum));
   EXPECT_EQ(Speeds(45), whole) << "the same knock-back from its start, not the rest of the first";
+}
+
+TEST_F(KnockBackTest, EndsAtInitSpeedWhereverTheCurveEnds) {
+  handler->damageCurve = EasingCurve({{0, 0, 0, 0}, {1, 0.5f, 0, 0}});
+  handler->TakeDamage();
+  const std::vector<float> speeds = Speeds(45);
+  const auto done = std::find(speeds.begin(), speeds.end(), 5.0f);
+  ASSERT_NE(done, speeds.end()) << "back at the run speed when the routine ends";
+  ASSERT_NE(done, speeds.begin());
+  EXPECT_NEAR(*(done - 1), 2.5f, 1e-4f) << "the recovery itself rose to the curve's end only";
+  EXPECT_FLOAT_EQ(speeds.back(), 5.0f);
 }
 
 TEST_F(KnockBackTest, ZeroDurationEndsTheBackwardPhaseAfterItsFirstFrame) {
