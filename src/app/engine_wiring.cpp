@@ -31,6 +31,7 @@
 #include "platform/ui/layout_system.h"
 #include "platform/ui/ui_types.h"
 #include "progression/stats/register_stats_types.h"
+#include "run/register_run_types.h"
 #include "tweens/tween_types.h"
 
 namespace app {
@@ -77,6 +78,7 @@ void RegisterAllTypes() {
   platform::RegisterAudioTypes();
   AsyncOperands::RegisterTweenTypes();
   Velka::Stats::RegisterStatsTypes();
+  RegisterRunTypes();
   RegisterAppTypes();
 }
 
