@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app_types.h"
+#include "levelflow/register_levelflow_types.h"
 #include "platform/anim/anim_types.h"
 #include "platform/anim/animator_system.h"
 #include "platform/bullet/bullet_world.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/interface_event_system.h"
 #include "platform/ui/layout_system.h"
 #include "platform/ui/ui_types.h"
+#include "progression/currencies/register_currencies_types.h"
 #include "progression/stats/register_stats_types.h"
 #include "tweens/tween_types.h"
 
@@ -41,6 +43,8 @@ void RegisterAllTypes() {
   platform::RegisterAnimTypes();
   AsyncOperands::RegisterTweenTypes();
   Velka::Stats::RegisterStatsTypes();
+  RegisterCurrenciesTypes();
+  RegisterLevelflowTypes();
   RegisterAppTypes();
 }
 
