@@ -12,6 +12,7 @@
 
 #include "currency_fixture.h"
 #include "platform/anim/animator.h"
+#include "platform/bullet/bullet_world.h"
 #include "progression/stored_state/save_load_manager.h"
 
 namespace currency_tests {
@@ -189,6 +190,19 @@ TEST_F(CurrencyTest, PieceBurstsShowUpToTwentyPiecesAndCreditTheWholeAmount) {
     EXPECT_EQ(h.GetAmount(CurrencyTypes::Coins), c.isFake ? 0 : std::max<int64_t>(c.amount, 0));
     for (const auto& p : pieces) EXPECT_FALSE(p.value->object().activeSelf());
     EXPECT_EQ(h.icons.items().size(), c.shares.size());
+  }
+}
+
+TEST_F(CurrencyTest, PiecesBurstUpwardsAndTumbleUnderPhysics) {
+  engine->AddSystem(std::make_unique<platform::BulletWorld>());
+  CurrenciesHandler& h = LoadLevel();
+  const glm::vec3 at{0.0f, 1.0f, 0.0f};
+  // One piece: pieces burst from one point also push each other apart.
+  h.Spawn3DCurrency(1, CurrencyTypes::Coins, at, false);
+  RunFrames(3);
+  for (const auto& p : h.currencies[0].spawnedObjs.items()) {
+    EXPECT_GT(p.value->transform().position().y, at.y) << "the burst force lifts the piece";
+    EXPECT_GT(glm::length(p.value->angularVelocity()), 0.0f) << "and the torque turns it";
   }
 }
 
