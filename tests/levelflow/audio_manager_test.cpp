@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "levelflow/register_level_flow_types.h"
+#include "levelflow/register_levelflow_types.h"
 #include "platform/audio/clip_synth.h"
 #include "platform/core/scene_loader.h"
 #include "platform/services/log.h"
@@ -22,7 +22,7 @@ using platform::Log;
 
 class AudioManagerTest : public testing_support::EngineFixture {
  protected:
-  AudioManagerTest() { RegisterLevelFlowTypes(); }
+  AudioManagerTest() { RegisterLevelflowTypes(); }
 
   /// A level holding one AudioManager with these own sounds (JSON array) and the game's table.
   AudioManager& Load(const std::string& ownSounds, bool withTable = true) {

@@ -1,12 +1,14 @@
-// The level flow's registered types.
-#include "levelflow/register_level_flow_types.h"
+// The level-flow components' registered types.
+#include "levelflow/register_levelflow_types.h"
 
 #include "levelflow/audio_manager.h"
 #include "levelflow/in_game_ui.h"
+#include "levelflow/message_manager.h"
 #include "platform/core/type_registry.h"
 
-void RegisterLevelFlowTypes() {
+void RegisterLevelflowTypes() {
   auto& registry = platform::TypeRegistry::Get();
+  registry.RegisterComponent<MessageManager>("MessageManager");
   registry.RegisterComponent<AudioManager>("AudioManager");
   registry.RegisterComponent<InGameUI>("InGameUI");
 }
