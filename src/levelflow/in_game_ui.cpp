@@ -40,7 +40,10 @@ InGameUI* InGameUI::GetInstance() {
   return instance.get();
 }
 
-void InGameUI::OnCreate() { instance = this; }
+void InGameUI::OnCreate() {
+  LevelState::OnCreate();
+  instance = this;
+}
 
 void InGameUI::OnDestroy() {
   if (instance.get() == this) instance = nullptr;

@@ -3,9 +3,9 @@
 // the two endings (completion with the prize count-up and display-only coin icons, failure), sets
 // the game's time scale, fits the canvas to the screen, keeps the volume slider and the haptic
 // and notification toggles, and reports level start, completion and failure to analytics.
-// The run reads `levelStarted` and `levelFinished`; the player starts LevelComplete and LevelFail
-// on its own object. Authored controls call the public operations; the debug keys C, F, Space
-// and A, Escape and the window losing focus are read every frame.
+// The run reads `levelStarted` and `levelFinished` through LevelState; the player starts
+// LevelComplete and LevelFail on its own object. Authored controls call the public operations; the
+// debug keys C, F, Space and A, Escape and the window losing focus are read every frame.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "levelflow/audio_manager.h"
+#include "levelflow/level_state.h"
 #include "platform/anim/animator.h"
 #include "platform/core/asset_ref.h"
 #include "platform/core/component.h"
@@ -23,7 +24,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 
-class InGameUI : public platform::Component {
+class InGameUI : public LevelState {
  public:
   static constexpr int kTargetFrameRate = 60;
   static constexpr float kSpeedUpTimeScale = 3.0f;
@@ -50,7 +51,7 @@ class InGameUI : public platform::Component {
 
   // Authored controls.
   /// The first tap: the run may move; notes the coin balance the prize counts from.
-  void StartLevel();
+  void StartLevel() override;
   /// Shows the pause menu and stops game time (and physics steps).
   void PauseGame();
   /// Restores `timeScale`; the pause menu closes 0.2 s of game time later.
@@ -137,8 +138,7 @@ class InGameUI : public platform::Component {
   float timeScale = 0;
   bool soundIsOn = false;
   bool hapticIsOn = false;
-  bool levelFinished = false;
-  bool levelStarted = false;
+  // levelFinished and levelStarted come from LevelState.
   int maxLevelPrizeIconCount = 0;
   platform::Ref<AudioManager> audioManager;
   bool isLoading = false;

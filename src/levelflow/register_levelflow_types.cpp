@@ -3,6 +3,7 @@
 
 #include "levelflow/audio_manager.h"
 #include "levelflow/in_game_ui.h"
+#include "levelflow/level_state.h"
 #include "levelflow/message_manager.h"
 #include "platform/core/type_registry.h"
 
@@ -10,5 +11,6 @@ void RegisterLevelflowTypes() {
   auto& registry = platform::TypeRegistry::Get();
   registry.RegisterComponent<MessageManager>("MessageManager");
   registry.RegisterComponent<AudioManager>("AudioManager");
+  registry.RegisterComponent<LevelState>("LevelState");
   registry.RegisterComponent<InGameUI>("InGameUI");
 }

@@ -86,9 +86,10 @@ TEST_F(InGameUITest, AStoredLevelElsewhereReplacesTheOpenedOneAfterItsFirstFrame
 
 TEST_F(InGameUITest, TheTapStartsTheLevelAndNotesTheBalance) {
   InGameUI& ui = OpenLevel(1);
+  ASSERT_EQ(LevelState::GetInstance(), &ui) << "the run reads the level's flags from it";
   coins().UpdateCurrency(250, CurrencyTypes::Coins, false, false);
   Tap("Tap To Start Panel");
-  EXPECT_TRUE(ui.levelStarted);
+  EXPECT_TRUE(LevelState::GetInstance()->levelStarted);
   EXPECT_FALSE(Shown("Tap To Start Panel"));
   EXPECT_EQ(ui.levelEndPrizeMoney, 250);
 }
