@@ -11,6 +11,7 @@
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/services/log.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 
@@ -393,6 +394,61 @@ TEST_F(InGameUITest, HandlePercentageCountsUpOverOneSecond) {
   Wait(1.0);
   EXPECT_EQ(ui.completedPercentageText->text(), "%62") << "62.5 rounds to the even 62";
   EXPECT_FLOAT_EQ(ui.progressSlider->value(), 0.625f);
+}
+
+}  // namespace
+
+namespace {
+
+/// Every control (Button or Slider) under `t` that is active in the hierarchy, with its path;
+/// the tap-to-start panel, a control the size of the screen, left out.
+void Controls(platform::Transform& t, const std::string& path,
+              std::vector<std::pair<std::string, platform::RectTransform*>>& out) {
+  if (!t.object().activeInHierarchy() || t.object().name() == "Tap To Start Panel") return;
+  if (t.object().GetComponent<platform::Button>() || t.object().GetComponent<platform::Slider>()) {
+    out.emplace_back(path, t.object().GetComponent<platform::RectTransform>());
+  }
+  for (int i = 0; i < t.childCount(); ++i) {
+    platform::Transform& c = *t.GetChild(i);
+    Controls(c, path + "/" + c.object().name(), out);
+  }
+}
+
+TEST_F(InGameUITest, EveryPanelsControlsSitOnScreenWithoutOverlapping) {
+  const struct { int w, h; } screens[] = {{1080, 1920}, {1080, 2400}, {1536, 2048}, {720, 1280}};
+  const char* panels[] = {"Tap To Start Panel", "Pause Panel", "Level End Stats",
+                          "Level Complete Panel", "Level Fail Panel"};
+  for (const auto& screen : screens) {
+    engine->SetScreenSize(screen.w, screen.h);
+    InGameUI& ui = OpenLevel(1);
+    for (const char* panel : panels) {
+      for (const char* other : panels) Find(other).SetActive(std::string(other) == panel);
+      platform::Canvas::ForceLayout();
+      std::vector<std::pair<std::string, platform::RectTransform*>> controls;
+      Controls(ui.transform(), "", controls);
+      for (const auto& [path, rt] : controls) {
+        ASSERT_NE(rt, nullptr) << path;
+        const auto r = platform::InterfaceRaycaster::ScreenRect(*rt);
+        ASSERT_TRUE(r.has_value()) << path;
+        const std::string where = path + " at " + std::to_string(screen.w) + " x " +
+                                  std::to_string(screen.h) + " with " + panel;
+        EXPECT_GE(r->x, 0.0f) << where;
+        EXPECT_GE(r->y, 0.0f) << where;
+        EXPECT_LE(r->x + r->width, static_cast<float>(screen.w)) << where;
+        EXPECT_LE(r->y + r->height, static_cast<float>(screen.h)) << where;
+      }
+      for (size_t i = 0; i < controls.size(); ++i) {
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+          const auto a = *platform::InterfaceRaycaster::ScreenRect(*controls[i].second);
+          const auto b = *platform::InterfaceRaycaster::ScreenRect(*controls[j].second);
+          const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x ||
+                             a.y + a.height <= b.y || b.y + b.height <= a.y;
+          EXPECT_TRUE(apart) << controls[i].first << " and " << controls[j].first << " with "
+                             << panel;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
