@@ -72,6 +72,12 @@ TEST_F(InGameUITest, FirstFrameShowsTheLevelAppliesTheSettingsAndReportsTheStart
   EXPECT_FALSE(ui.levelStarted);
   EXPECT_TRUE(Shown("Tap To Start Panel"));
   EXPECT_EQ(ErrorCount(), 0);
+
+  ui.SendLevelEvents(3);  // no such event
+  InGameUI::SendCustomEvent("chest_opened", 7);
+  ASSERT_EQ(analytics().size(), 2u);
+  EXPECT_EQ(analytics()[1].event, "chest_opened");
+  EXPECT_EQ(analytics()[1].level, 7);
 }
 
 TEST_F(InGameUITest, AStoredLevelElsewhereReplacesTheOpenedOneAfterItsFirstFrame) {
@@ -333,8 +339,10 @@ TEST_F(InGameUITest, TheHapticToggleFlipsTheStoredStateAndTheNotificationToggleO
     return i->GetComponent<platform::RectTransform>()->anchoredPosition();
   };
   ASSERT_TRUE(ui.hapticIsOn) << "haptics are on when nothing is stored";
-  size_t ticks = haptics().size();
-  ui.ToggleHaptic();
+  Tap("Tap To Start Panel");
+  Tap("Top Bar/Pause Button");
+  const size_t ticks = haptics().size();
+  Tap("Pause Panel/Pause Window/Settings/震动 Row/Haptic Toggle");
   EXPECT_FALSE(ui.hapticIsOn);
   EXPECT_FALSE(SaveLoadManager::GetHapticState());
   EXPECT_FALSE(platform::Haptics::HapticsEnabled());
@@ -343,7 +351,7 @@ TEST_F(InGameUITest, TheHapticToggleFlipsTheStoredStateAndTheNotificationToggleO
   EXPECT_EQ(haptics().size(), ticks) << "turned off: the tick is not felt";
   EXPECT_TRUE(ClickPlaying(ui));
 
-  ui.ToggleNotification();
+  Tap("Pause Panel/Pause Window/Settings/通知 Row/Notification Toggle");
   EXPECT_EQ(ui.notificationFillImage->sprite().name, "toggle_track_off");
   EXPECT_EQ(ui.notificationHandleImage->sprite().name, "toggle_handle_off");
   EXPECT_EQ(handleAt(ui.notificationHandleImage.get()), glm::vec2(-45.0f, -5.4f));
