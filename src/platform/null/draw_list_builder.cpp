@@ -321,6 +321,25 @@ void DrawListBuilder::Visit(Transform& t, int scissor, DrawList& out) {
   for (int i = 0; i < t.childCount(); ++i) Visit(*t.GetChild(i), scissor, out);
 }
 
+void DrawListBuilder::Slice(const glm::vec4& rect, glm::vec4 b, glm::vec2 spriteSize, glm::vec4 uv,
+                            std::vector<SlicePiece>& out) {
+  const float width = rect.z - rect.x, height = rect.w - rect.y;
+  const float fx = b.x + b.z > width && b.x + b.z > 0 ? width / (b.x + b.z) : 1;
+  const float fy = b.y + b.w > height && b.y + b.w > 0 ? height / (b.y + b.w) : 1;
+  const float xs[4] = {rect.x, rect.x + b.x * fx, rect.z - b.z * fx, rect.z};
+  const float ys[4] = {rect.y, rect.y + b.y * fy, rect.w - b.w * fy, rect.w};
+  const float us[4] = {uv.x, uv.x + (uv.z - uv.x) * b.x / spriteSize.x,
+                       uv.z - (uv.z - uv.x) * b.z / spriteSize.x, uv.z};
+  const float vs[4] = {uv.y, uv.y + (uv.w - uv.y) * b.y / spriteSize.y,
+                       uv.w - (uv.w - uv.y) * b.w / spriteSize.y, uv.w};
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+      out.push_back({{xs[i], ys[j], xs[i + 1], ys[j + 1]}, {us[i], vs[j], us[i + 1], vs[j + 1]}});
+    }
+  }
+}
+
 void DrawListBuilder::AddImage(Image& image, DrawList& out, int scissor) {
   const Transform& t = image.transform();
   const RectTransform::Rect r = image.object().GetComponent<RectTransform>()->rect();
@@ -340,25 +359,11 @@ void DrawListBuilder::AddImage(Image& image, DrawList& out, int scissor) {
   const float sw = static_cast<float>(std::max(sprite.width, 1));
   const float sh = static_cast<float>(std::max(sprite.height, 1));
   switch (image.type()) {
-    case ImageType::Sliced: {
-      glm::vec4 b = sprite.border;  // left, bottom, right, top in sprite pixels = canvas units
-      // Borders wider than the rectangle shrink together so the corners still meet.
-      const float fx = b.x + b.z > r.width && b.x + b.z > 0 ? r.width / (b.x + b.z) : 1;
-      const float fy = b.y + b.w > r.height && b.y + b.w > 0 ? r.height / (b.y + b.w) : 1;
-      const float xs[4] = {r.x, r.x + b.x * fx, r.x + r.width - b.z * fx, r.x + r.width};
-      const float ys[4] = {r.y, r.y + b.y * fy, r.y + r.height - b.w * fy, r.y + r.height};
-      const float us[4] = {uv.x, uv.x + (uv.z - uv.x) * b.x / sw, uv.z - (uv.z - uv.x) * b.z / sw,
-                           uv.z};
-      const float vs[4] = {uv.y, uv.y + (uv.w - uv.y) * b.y / sh, uv.w - (uv.w - uv.y) * b.w / sh,
-                           uv.w};
-      for (int j = 0; j < 3; ++j) {
-        for (int i = 0; i < 3; ++i) {
-          if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
-          emit(xs[i], ys[j], xs[i + 1], ys[j + 1], {us[i], vs[j], us[i + 1], vs[j + 1]});
-        }
-      }
+    case ImageType::Sliced:
+      pieces_.clear();
+      Slice({r.x, r.y, r.x + r.width, r.y + r.height}, sprite.border, {sw, sh}, uv, pieces_);
+      for (const SlicePiece& p : pieces_) emit(p.rect.x, p.rect.y, p.rect.z, p.rect.w, p.uv);
       break;
-    }
     case ImageType::Tiled:
       q.tiles = {std::max(r.width / sw, 1e-3f), std::max(r.height / sh, 1e-3f)};
       emit(r.x, r.y, r.x + r.width, r.y + r.height, uv);

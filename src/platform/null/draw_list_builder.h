@@ -30,6 +30,18 @@ class DrawListBuilder {
   /// Fills `out` (cleared first) with what `engine`'s current frame draws.
   void Build(Engine& engine, DrawList& out);
 
+  /// One piece of a sliced image: its rectangle (x0, y0, x1, y1 in the element's units) and
+  /// its part of the sprite (texture coordinates as UvRect gives them).
+  struct SlicePiece {
+    glm::vec4 rect;
+    glm::vec4 uv;
+  };
+  /// Cuts `rect` into up to nine pieces by the sprite's borders (left, bottom, right, top in
+  /// sprite pixels, one pixel per canvas unit): corners keep their size, edges and centre
+  /// stretch; borders wider than the rectangle shrink together. Empty pieces are left out.
+  static void Slice(const glm::vec4& rect, glm::vec4 border, glm::vec2 spriteSize, glm::vec4 uv,
+                    std::vector<SlicePiece>& out);
+
   /// The atlas rectangle of a sprite as texture coordinates (u left, v bottom, u right, v top;
   /// v counted from the atlas's top row); "white" for an empty name.
   glm::vec4 UvRect(const std::string& sprite);
@@ -50,6 +62,7 @@ class DrawListBuilder {
   } canvas_;
   std::unordered_map<std::string, SpriteRect> sprites_;  // atlas lookups by name
   std::vector<Canvas*> canvases_;
+  std::vector<SlicePiece> pieces_;
 };
 
 }  // namespace platform
