@@ -1,0 +1,56 @@
+// The primitive meshes: well-formed triangles, the documented sizes, and normals that point out
+// of the surface (the lighting depends on them).
+#include "platform/render/primitive_mesh.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using platform::PrimitiveMesh;
+
+namespace {
+
+TEST(PrimitiveMeshTest, EveryPrimitiveHasItsSizeAndOutwardUnitNormals) {
+  struct Case {
+    const char* name;
+    glm::vec3 min, max;
+  };
+  const Case cases[] = {
+      {"cube", glm::vec3(-0.5f), glm::vec3(0.5f)},
+      {"sphere", glm::vec3(-0.5f), glm::vec3(0.5f)},
+      {"capsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+      {"cylinder", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+      {"plane", {-5, 0, -5}, {5, 0, 5}},
+      {"quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PrimitiveMesh m = PrimitiveMesh::Build(c.name);
+    ASSERT_FALSE(m.indices().empty());
+    ASSERT_EQ(m.indices().size() % 3, 0u);
+    for (uint32_t i : m.indices()) ASSERT_LT(i, m.vertices().size());
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const auto& v : m.vertices()) {
+      lo = glm::min(lo, v.position);
+      hi = glm::max(hi, v.position);
+      EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+      // Closed bodies are centred on the origin: a normal never points back at it.
+      if (std::string_view(c.name) != "plane" && std::string_view(c.name) != "quad") {
+        EXPECT_GE(glm::dot(v.normal, v.position), -1e-4f);
+      }
+    }
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_NEAR(lo[a], c.min[a], 1e-3f) << "axis " << a;
+      EXPECT_NEAR(hi[a], c.max[a], 1e-3f) << "axis " << a;
+    }
+  }
+  EXPECT_EQ(PrimitiveMesh::Build("quad").vertices()[0].normal, glm::vec3(0, 0, -1))
+      << "the quad faces a camera looking along +z";
+  EXPECT_EQ(PrimitiveMesh::Build("plane").vertices()[0].normal, glm::vec3(0, 1, 0));
+}
+
+TEST(PrimitiveMeshTest, AnUnknownNameIsRefused) {
+  EXPECT_THROW(PrimitiveMesh::Build("teapot"), std::invalid_argument);
+}
+
+}  // namespace
