@@ -31,7 +31,7 @@ GlMesh::GlMesh(const PrimitiveMesh& mesh, GLuint instanceBuffer) : instances_(in
                static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(uint32_t)),
                mesh.indices().data(), GL_STATIC_DRAW);
   indexCount_ = static_cast<GLsizei>(mesh.indices().size());
-  for (GLuint i = 3; i <= 7; ++i) {
+  for (GLuint i = 3; i <= 10; ++i) {
     glEnableVertexAttribArray(i);
     glVertexAttribDivisor(i, 1);
   }
@@ -52,6 +52,10 @@ void GlMesh::DrawInstances(size_t first, size_t count) const {
   for (GLuint column = 0; column < 4; ++column) {
     glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           Offset(base + offsetof(Instance, model) + column * 4 * sizeof(float)));
+  }
+  for (GLuint column = 0; column < 3; ++column) {
+    glVertexAttribPointer(8 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          Offset(base + offsetof(Instance, normal) + column * 4 * sizeof(float)));
   }
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                         Offset(base + offsetof(Instance, color)));

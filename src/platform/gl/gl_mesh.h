@@ -1,5 +1,5 @@
 // GlMesh: one primitive mesh on the GPU (vertex and index buffers in a vertex array) whose
-// per-instance attributes (model matrix, colour) are read from the renderer's instance buffer.
+// per-instance attributes (model matrix, normal matrix, colour) are read from the renderer's instance buffer.
 // Needs a current GL context for its whole life.
 #pragma once
 
@@ -16,6 +16,7 @@ class GlMesh {
   /// Per-instance data as the instance buffer holds it.
   struct Instance {
     float model[16];
+    float normal[12];  // inverse transpose of the model's 3 × 3 part, three padded columns
     float color[4];
   };
 

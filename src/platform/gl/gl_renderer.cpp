@@ -201,6 +201,8 @@ void GlRenderer::DrawMeshes() {
     for (const auto& inst : b.instances) {
       GlMesh::Instance gi;
       std::memcpy(gi.model, glm::value_ptr(inst.model), sizeof gi.model);
+      const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(inst.model)));
+      for (int c = 0; c < 3; ++c) Put(&gi.normal[c * 4], glm::vec4(normal[c], 0));
       Put(gi.color, {inst.color.r, inst.color.g, inst.color.b, inst.color.a});
       instances_.push_back(gi);
     }
@@ -224,6 +226,10 @@ void GlRenderer::DrawMeshes() {
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
+  // The meshes' outward windings look clockwise through the left-handed view.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
   size_t first = 0;
   for (const auto& b : list_.batches) {
     if (b.instances.empty()) continue;
@@ -235,6 +241,7 @@ void GlRenderer::DrawMeshes() {
     first += b.instances.size();
     ++drawCalls_;
   }
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }
 

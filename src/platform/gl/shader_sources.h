@@ -15,6 +15,9 @@ layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aNormal0;  // per instance: the normal matrix, found on the CPU
+layout(location = 9) in vec4 aNormal1;
+layout(location = 10) in vec4 aNormal2;
 uniform mat4 uViewProjection;
 uniform vec4 uTilingOffset;
 out vec3 vNormal;
@@ -22,7 +25,7 @@ out vec2 vUv;
 out vec4 vColor;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vNormal = mat3(aNormal0.xyz, aNormal1.xyz, aNormal2.xyz) * aNormal;
   vUv = aUv * uTilingOffset.xy + uTilingOffset.zw;
   vColor = aColor;
   gl_Position = uViewProjection * model * vec4(aPosition, 1.0);

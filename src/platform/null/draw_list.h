@@ -1,5 +1,5 @@
 // DrawList: everything one frame draws, worked out from the scene without a device: instanced
-// mesh batches, world sprites, particle billboards, world labels, interface quads in drawing
+// mesh batches (renderers outside the camera's view left out), world sprites, particle billboards, world labels, interface quads in drawing
 // order with their scissor rectangles, and debug lines. DrawListBuilder fills it; the null
 // renderer keeps it for tests and the GL renderer submits it.
 #pragma once

@@ -14,6 +14,7 @@
 #include "platform/render/debug_shape_store.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
+#include "platform/render/primitive_mesh.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -163,12 +164,35 @@ void DrawListBuilder::Build(Engine& engine, DrawList& out) {
 
 void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
   static const Material kDefault;
+  // The view frustum's six planes (inside: dot(n, p) + d >= 0), from the clip matrix's rows.
+  std::array<glm::vec4, 6> planes{};
+  const glm::mat4 clip = out.projection * out.view;
+  const glm::vec4 w(clip[0][3], clip[1][3], clip[2][3], clip[3][3]);
+  for (int axis = 0; axis < 3; ++axis) {
+    const glm::vec4 row(clip[0][axis], clip[1][axis], clip[2][axis], clip[3][axis]);
+    planes[static_cast<size_t>(axis * 2)] = w + row;
+    planes[static_cast<size_t>(axis * 2 + 1)] = w - row;
+  }
+  auto visible = [&](const glm::mat4& model, float radius) {
+    if (!out.hasCamera) return true;
+    const glm::vec3 center(model[3]);
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    for (const glm::vec4& p : planes) {
+      if (glm::dot(glm::vec3(p), center) + p.w < -radius * scale * glm::length(glm::vec3(p))) {
+        return false;
+      }
+    }
+    return true;
+  };
   size_t last = 0;
   for (Component* c : engine.scene().componentIndex().All<MeshRenderer>()) {
     auto* r = static_cast<MeshRenderer*>(c);
     if (!r->alive() || !r->isActiveAndEnabled()) continue;
     const std::string& mesh = r->mesh().name;
     if (!MeshRenderer::IsPrimitive(mesh)) continue;
+    const glm::mat4& model = r->transform().localToWorld();
+    if (!visible(model, PrimitiveMesh::BoundingRadius(mesh))) continue;
     const Material& m = r->materialCount() ? *r->materials().front() : kDefault;
     const glm::vec4 tiling(m.mainTextureScale, m.mainTextureOffset);
     auto matches = [&](const DrawList::MeshBatch& b) {
@@ -183,7 +207,7 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
       }
       last = static_cast<size_t>(it - out.batches.begin());
     }
-    out.batches[last].instances.push_back({r->transform().localToWorld(), m.color});
+    out.batches[last].instances.push_back({model, m.color});
   }
 }
 

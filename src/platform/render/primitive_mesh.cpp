@@ -23,7 +23,12 @@ void PrimitiveMesh::AddQuad(glm::vec3 center, glm::vec3 right, glm::vec3 up, glm
   vertices_.push_back({center + right - up, normal, {1, 0}});
   vertices_.push_back({center + right + up, normal, {1, 1}});
   vertices_.push_back({center - right + up, normal, {0, 1}});
-  indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  // Wound so the right-handed cross product of each triangle's edges points out.
+  if (glm::dot(glm::cross(right, up), normal) >= 0) {
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  } else {
+    indices_.insert(indices_.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+  }
 }
 
 void PrimitiveMesh::AddLathe(const std::vector<glm::vec3>& profile,
@@ -61,8 +66,22 @@ void PrimitiveMesh::AddCap(float y, float radius, float normalY, int segments) {
         {{c * radius, y, sn * radius}, {0, normalY, 0}, {0.5f + c * 0.5f, 0.5f + sn * 0.5f}});
   }
   for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
-    indices_.insert(indices_.end(), {center, center + 1 + s, center + 2 + s});
+    if (normalY > 0) {
+      indices_.insert(indices_.end(), {center, center + 2 + s, center + 1 + s});
+    } else {
+      indices_.insert(indices_.end(), {center, center + 1 + s, center + 2 + s});
+    }
   }
+}
+
+float PrimitiveMesh::BoundingRadius(std::string_view name) {
+  if (name == "cube") return std::sqrt(0.75f);
+  if (name == "sphere") return 0.5f;
+  if (name == "capsule") return 1.0f;
+  if (name == "cylinder") return std::sqrt(1.25f);
+  if (name == "plane") return std::sqrt(50.0f);
+  if (name == "quad") return std::sqrt(0.5f);
+  return 0;
 }
 
 PrimitiveMesh PrimitiveMesh::Build(std::string_view name) {

@@ -22,8 +22,13 @@ class PrimitiveMesh {
   /// The mesh for one of MeshRenderer's primitive names; throws std::invalid_argument otherwise.
   static PrimitiveMesh Build(std::string_view name);
 
+  /// Radius of the smallest sphere about the origin holding the named primitive (for culling);
+  /// 0 for names that are not primitives.
+  static float BoundingRadius(std::string_view name);
+
   const std::vector<Vertex>& vertices() const { return vertices_; }
-  /// Triangles, three indices each.
+  /// Triangles, three indices each, wound so (b − a) × (c − a) points out of the surface
+  /// (clockwise on screen under the game's left-handed view).
   const std::vector<uint32_t>& indices() const { return indices_; }
 
  private:

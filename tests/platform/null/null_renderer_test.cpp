@@ -72,27 +72,30 @@ TEST_F(NullRendererTest, MeshesOfOneMeshAndMaterialLookShareABatch) {
     {"name": "D", "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere"}}]},
     {"name": "Tiled", "components": [{"type": "MeshRenderer",
         "fields": {"materials": [{"mainTexture": "white", "mainTextureScale": [4, 4]}]}}]},
-    {"name": "Off", "active": false, "components": [{"type": "MeshRenderer"}]}
+    {"name": "Off", "active": false, "components": [{"type": "MeshRenderer"}]},
+    {"name": "Behind", "position": [0, 0, -12], "components": [{"type": "MeshRenderer"}]},
+    {"name": "Edge", "position": [3.6, 0, 0], "components": [{"type": "MeshRenderer"}]}
   ]})";
   auto roots = SceneLoader(scene()).LoadSceneText(kScene, "meshes.json");
   RunFrames(1);
-  EXPECT_EQ(renderer->stats().meshes, 5u) << "the inactive object draws nothing";
+  // Centred past the view's right edge (x = 3.25 at this distance), the cube still shows.
+  EXPECT_EQ(renderer->stats().meshes, 6u) << "inactive and behind the camera: not drawn";
   EXPECT_EQ(renderer->stats().batches, 3u) << "cubes (colour per instance), spheres, tiled cube";
   const DrawList& list = renderer->drawList();
   ASSERT_TRUE(list.hasCamera);
   const auto& cubes = list.batches[0];
   EXPECT_EQ(cubes.mesh, "cube");
-  ASSERT_EQ(cubes.instances.size(), 2u);
+  ASSERT_EQ(cubes.instances.size(), 3u);
   EXPECT_EQ(cubes.instances[1].color, Color(0, 0, 1, 1));
 
   // Switched off and on again: the counts follow the next frame.
   roots[1]->GetComponent<MeshRenderer>()->SetEnabled(false);
   roots[3]->SetActive(false);
   RunFrames(1);
-  EXPECT_EQ(renderer->stats().meshes, 3u);
+  EXPECT_EQ(renderer->stats().meshes, 4u);
   roots[3]->SetActive(true);
   RunFrames(1);
-  EXPECT_EQ(renderer->stats().meshes, 4u);
+  EXPECT_EQ(renderer->stats().meshes, 5u);
 }
 
 TEST_F(NullRendererTest, InterfaceQuadsArePixelsDrawnByCanvasOrderThenHierarchy) {

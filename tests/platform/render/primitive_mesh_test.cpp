@@ -1,5 +1,5 @@
-// The primitive meshes: well-formed triangles, the documented sizes, and normals that point out
-// of the surface (the lighting depends on them).
+// The primitive meshes: well-formed triangles, the documented sizes, and normals and windings
+// that point out of the surface (the lighting and the back-face culling depend on them).
 #include "platform/render/primitive_mesh.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,9 @@ TEST(PrimitiveMeshTest, EveryPrimitiveHasItsSizeAndOutwardUnitNormals) {
     ASSERT_EQ(m.indices().size() % 3, 0u);
     for (uint32_t i : m.indices()) ASSERT_LT(i, m.vertices().size());
     glm::vec3 lo(1e9f), hi(-1e9f);
+    const float radius = PrimitiveMesh::BoundingRadius(c.name);
     for (const auto& v : m.vertices()) {
+      EXPECT_LE(glm::length(v.position), radius + 1e-5f) << "outside the culling sphere";
       lo = glm::min(lo, v.position);
       hi = glm::max(hi, v.position);
       EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
@@ -39,6 +41,17 @@ TEST(PrimitiveMeshTest, EveryPrimitiveHasItsSizeAndOutwardUnitNormals) {
         EXPECT_GE(glm::dot(v.normal, v.position), -1e-4f);
       }
     }
+    // Every triangle faces where its vertices' normals point (the renderer culls by winding).
+    int inward = 0;
+    for (size_t i = 0; i < m.indices().size(); i += 3) {
+      const auto& a = m.vertices()[m.indices()[i]];
+      const auto& b = m.vertices()[m.indices()[i + 1]];
+      const auto& d = m.vertices()[m.indices()[i + 2]];
+      const glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
+      if (glm::length(face) < 1e-8f) continue;  // the poles' slivers
+      inward += glm::dot(face, a.normal + b.normal + d.normal) <= 0 ? 1 : 0;
+    }
+    EXPECT_EQ(inward, 0);
     for (int a = 0; a < 3; ++a) {
       EXPECT_NEAR(lo[a], c.min[a], 1e-3f) << "axis " << a;
       EXPECT_NEAR(hi[a], c.max[a], 1e-3f) << "axis " << a;
@@ -51,6 +64,7 @@ TEST(PrimitiveMeshTest, EveryPrimitiveHasItsSizeAndOutwardUnitNormals) {
 
 TEST(PrimitiveMeshTest, AnUnknownNameIsRefused) {
   EXPECT_THROW(PrimitiveMesh::Build("teapot"), std::invalid_argument);
+  EXPECT_EQ(PrimitiveMesh::BoundingRadius("teapot"), 0);
 }
 
 }  // namespace
