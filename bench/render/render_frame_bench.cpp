@@ -1,11 +1,12 @@
 // One frame of the GL renderer on Mesa's software device through SDL's offscreen driver, at the
 // game's 540 × 960: an empty frame (a camera, nothing to draw) as the baseline, against a full one
 // (2,000 mesh renderers, 200 text labels, an interface panel with sliced, filled and masked
-// images). Rows: Submit_* times GlRenderer::Render alone (CPU time to build and submit the
-// frame; the software device rasterises later, at the flush), Frame_* the whole frame through
-// glFinish and the swap (its items_per_second is frames per second). Prints full ÷ empty ratios.
+// images), and each part of the full frame alone. Rows: Submit_* times GlRenderer::Render alone
+// (CPU time to build and submit the frame; on the software device this includes its vertex and
+// triangle set-up, done inside the draw calls), BuildDrawList_Full the renderer's own CPU work
+// without the driver, Frame_* the whole frame through glFinish and the swap (its
+// items_per_second is frames per second). Prints full ÷ empty ratios.
 #include <benchmark/benchmark.h>
-
 #include <epoxy/gl.h>
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/gl/gl_renderer.h"
+#include "platform/null/draw_list_builder.h"
 #include "platform/null/in_memory_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -50,10 +52,12 @@ SceneObject& Element(Scene& s, Transform& parent, glm::vec2 anchor, glm::vec2 at
   return o;
 }
 
-void BuildFullScene(Scene& s) {
+enum Part : int { kMeshesPart = 1, kLabelsPart = 2, kPanelPart = 4, kAll = 7 };
+
+void BuildScene(Scene& s, int parts) {
   const char* meshes[] = {"cube", "sphere", "cylinder", "capsule"};
   const Color colors[] = {{0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.7f, 0.3f, 1}, {0.3f, 0.4f, 0.9f, 1}};
-  for (int i = 0; i < kMeshes; ++i) {
+  for (int i = 0; i < kMeshes && (parts & kMeshesPart); ++i) {
     SceneObject& o = s.CreateObject("Mesh");
     // A corridor of props ahead of the camera, as a run shows it.
     o.transform().SetPosition({static_cast<float>(i % 10) - 4.5f, static_cast<float>(i % 3) * 0.8f,
@@ -64,7 +68,7 @@ void BuildFullScene(Scene& s) {
     r.material().color = colors[i % 3];
     if (i % 7 == 0) r.material().mainTexture = "white";  // a second material look per mesh
   }
-  for (int i = 0; i < kWorldLabels; ++i) {
+  for (int i = 0; i < kWorldLabels && (parts & kLabelsPart); ++i) {
     SceneObject& o = s.CreateObject("Floating");
     o.transform().SetPosition({static_cast<float>(i % 10) - 4.5f, 2.5f, static_cast<float>(i) * 3});
     auto& l = o.AddComponent<TextLabel>();
@@ -72,6 +76,7 @@ void BuildFullScene(Scene& s) {
     l.SetFontSize(5);
   }
 
+  if (!(parts & kPanelPart)) return;
   SceneObject& canvasObj = s.CreateObject("Canvas");
   canvasObj.AddComponent<RectTransform>();
   canvasObj.AddComponent<Canvas>().SetReferenceResolution({540, 960});
@@ -81,8 +86,9 @@ void BuildFullScene(Scene& s) {
   back.SetSprite(SpriteRef("panel"));
   back.SetType(ImageType::Sliced);
   back.SetColor({0.1f, 0.1f, 0.15f, 0.9f});
-  Element(s, panel.transform(), {0.5f, 1}, {0, -40}, {400, 60}).AddComponent<TextLabel>().SetText(
-      "关卡 12 年份 5 等级 3");
+  Element(s, panel.transform(), {0.5f, 1}, {0, -40}, {400, 60})
+      .AddComponent<TextLabel>()
+      .SetText("关卡 12 年份 5 等级 3");
   for (int i = 0; i < 2; ++i) {
     auto& bar = Element(s, panel.transform(), {0.5f, 1}, {0, -100.0f - 40 * i}, {400, 24})
                     .AddComponent<Image>();
@@ -98,21 +104,22 @@ void BuildFullScene(Scene& s) {
     SceneObject& row = Element(s, view.transform(), {0.5f, 1}, {0, -20.0f - 44 * i}, {420, 40});
     auto& img = row.AddComponent<Image>();
     img.SetColor({0.3f, 0.3f, 0.4f, 1});
-    auto& label = Element(s, row.transform(), {0.5f, 0.5f}, {0, 0}, {400, 36})
-                      .AddComponent<TextLabel>();
+    auto& label =
+        Element(s, row.transform(), {0.5f, 0.5f}, {0, 0}, {400, 36}).AddComponent<TextLabel>();
     label.SetText("卡片 " + std::to_string(i) + " Rare");
     label.SetFontSize(24);
   }
 }
 
-// One engine and window per scene kind, kept for the whole run.
+// One engine and window per scene kind, kept for the whole run; each row makes its own
+// window's context current (GL objects belong to the context they were made in).
 struct Bed {
   InMemoryStore store;
   std::unique_ptr<SdlWindow> window;
   std::unique_ptr<Engine> engine;
   GlRenderer* gl = nullptr;
 
-  explicit Bed(bool full) {
+  explicit Bed(int parts) {
     SettingsStore::SetCurrent(&store);
     window = std::make_unique<SdlWindow>(SdlWindow::Options{"bench", 540, 960, false});
     engine = std::make_unique<Engine>(PUNCHLINE_ASSETS_DIR);
@@ -123,7 +130,8 @@ struct Bed {
     cam.transform().SetPosition({0, 4, -8});
     cam.transform().SetEulerAngles({15, 0, 0});
     cam.AddComponent<Camera>().SetFarClipPlane(400);
-    if (full) BuildFullScene(engine->scene());
+    BuildScene(engine->scene(), parts);
+    window->MakeCurrent();
     for (int i = 0; i < 3; ++i) Frame();  // layout placed, label textures made
   }
   void Frame() {
@@ -133,15 +141,16 @@ struct Bed {
   }
 };
 
-Bed& BedFor(bool full) {
-  static std::map<bool, std::unique_ptr<Bed>> beds;
-  auto& b = beds[full];
-  if (!b) b = std::make_unique<Bed>(full);
+Bed& BedFor(int parts) {
+  static std::map<int, std::unique_ptr<Bed>> beds;
+  auto& b = beds[parts];
+  if (!b) b = std::make_unique<Bed>(parts);
   return *b;
 }
 
-void Submit(benchmark::State& state, bool full) {
-  Bed& bed = BedFor(full);
+void Submit(benchmark::State& state, int parts) {
+  Bed& bed = BedFor(parts);
+  bed.window->MakeCurrent();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     bed.gl->Render();
@@ -155,18 +164,41 @@ void Submit(benchmark::State& state, bool full) {
   state.counters["draw_calls"] = bed.gl->drawCalls();
 }
 
-void Frame(benchmark::State& state, bool full) {
-  Bed& bed = BedFor(full);
+// The renderer's own CPU work without the driver: the frame's draw list from the scene.
+void BM_BuildDrawList_Full(benchmark::State& state) {
+  Bed& bed = BedFor(kAll);
+  DrawListBuilder builder;
+  DrawList list;
+  for (auto _ : state) {
+    builder.Build(*bed.engine, list);
+    benchmark::DoNotOptimize(list.batches.data());
+  }
+  state.counters["meshes"] = static_cast<double>(list.meshCount());
+  state.counters["labels"] = static_cast<double>(list.labels.size());
+  state.counters["quads"] = static_cast<double>(list.interface.size());
+}
+BENCHMARK(BM_BuildDrawList_Full)->Unit(benchmark::kMillisecond);
+
+void Frame(benchmark::State& state, int parts) {
+  Bed& bed = BedFor(parts);
+  bed.window->MakeCurrent();
   for (auto _ : state) bed.Frame();
   state.SetItemsProcessed(state.iterations());
 }
 
-void BM_Submit_Empty(benchmark::State& s) { Submit(s, false); }
-void BM_Submit_Full(benchmark::State& s) { Submit(s, true); }
-void BM_Frame_Empty(benchmark::State& s) { Frame(s, false); }
-void BM_Frame_Full(benchmark::State& s) { Frame(s, true); }
+// The full frame's parts alone show where its time goes.
+void BM_Submit_Empty(benchmark::State& s) { Submit(s, 0); }
+void BM_Submit_Full(benchmark::State& s) { Submit(s, kAll); }
+void BM_Submit_MeshesOnly(benchmark::State& s) { Submit(s, kMeshesPart); }
+void BM_Submit_WorldLabelsOnly(benchmark::State& s) { Submit(s, kLabelsPart); }
+void BM_Submit_PanelOnly(benchmark::State& s) { Submit(s, kPanelPart); }
+void BM_Frame_Empty(benchmark::State& s) { Frame(s, 0); }
+void BM_Frame_Full(benchmark::State& s) { Frame(s, kAll); }
 BENCHMARK(BM_Submit_Empty)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Submit_Full)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Submit_MeshesOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Submit_WorldLabelsOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Submit_PanelOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_Empty)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_Full)->UseRealTime()->Unit(benchmark::kMillisecond);
 

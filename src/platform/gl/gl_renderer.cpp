@@ -93,12 +93,14 @@ void GlRenderer::SetUpQuadArray(GLuint vao, GLuint vbo) {
   }
 }
 
-GlMesh& GlRenderer::Mesh(const std::string& name) {
-  auto it = meshes_.find(name);
+GlMesh& GlRenderer::Mesh(const std::string& name, bool lowDetail) {
+  auto it = meshes_.find({name, lowDetail});
   if (it == meshes_.end()) {
-    it =
-        meshes_.emplace(name, std::make_unique<GlMesh>(PrimitiveMesh::Build(name), instanceBuffer_))
-            .first;
+    const auto detail = lowDetail ? PrimitiveMesh::Detail::Low : PrimitiveMesh::Detail::Full;
+    it = meshes_
+             .emplace(std::pair{name, lowDetail},
+                      std::make_unique<GlMesh>(PrimitiveMesh::Build(name, detail), instanceBuffer_))
+             .first;
   }
   return *it->second;
 }
@@ -237,7 +239,7 @@ void GlRenderer::DrawMeshes() {
     glUniform1i(textured, b.texture.empty() ? 0 : 1);
     const glm::vec4 uv = builder_.UvRect(b.texture);
     glUniform4fv(rect, 1, glm::value_ptr(uv));
-    Mesh(b.mesh).DrawInstances(first, b.instances.size());
+    Mesh(b.mesh, b.lowDetail).DrawInstances(first, b.instances.size());
     first += b.instances.size();
     ++drawCalls_;
   }

@@ -66,7 +66,7 @@ class GlRenderer final : public EngineSystem {
   void DrawRuns(bool interface);
   void DrawLines();
   void SetUpQuadArray(GLuint vao, GLuint vbo);
-  GlMesh& Mesh(const std::string& name);
+  GlMesh& Mesh(const std::string& name, bool lowDetail);
 
   Engine* engine_ = nullptr;
   DrawListBuilder builder_;
@@ -74,7 +74,7 @@ class GlRenderer final : public EngineSystem {
   std::unique_ptr<GlShader> meshShader_, quadShader_;
   std::unique_ptr<TextRasterizer> text_;
   std::unique_ptr<LabelTextureCache> labels_;
-  std::map<std::string, std::unique_ptr<GlMesh>> meshes_;
+  std::map<std::pair<std::string, bool>, std::unique_ptr<GlMesh>> meshes_;  // by name, low detail
   GLuint atlas_ = 0;
   GLuint instanceBuffer_ = 0;
   GLuint quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0, lineVao_ = 0, lineVbo_ = 0;

@@ -1,7 +1,7 @@
 // DrawList: everything one frame draws, worked out from the scene without a device: instanced
-// mesh batches (renderers outside the camera's view left out), world sprites, particle billboards, world labels, interface quads in drawing
-// order with their scissor rectangles, and debug lines. DrawListBuilder fills it; the null
-// renderer keeps it for tests and the GL renderer submits it.
+// mesh batches (renderers outside the camera's view left out), world sprites, particle billboards,
+// world labels, interface quads in drawing order with their scissor rectangles, and debug lines.
+// DrawListBuilder fills it; the null renderer keeps it for tests and the GL renderer submits it.
 #pragma once
 
 #include <array>
@@ -24,7 +24,8 @@ class DrawList {
   /// Renderers of one mesh and one material look (texture, tiling) drawn in one call.
   struct MeshBatch {
     std::string mesh;
-    std::string texture;  // atlas sprite name, "" for none
+    bool lowDetail = false;  // far meshes: few pixels, fewer triangles
+    std::string texture;     // atlas sprite name, "" for none
     glm::vec4 tilingOffset{1, 1, 0, 0};
     std::vector<MeshInstance> instances;
   };

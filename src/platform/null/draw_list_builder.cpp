@@ -173,16 +173,23 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
     planes[static_cast<size_t>(axis * 2)] = w + row;
     planes[static_cast<size_t>(axis * 2 + 1)] = w - row;
   }
-  auto visible = [&](const glm::mat4& model, float radius) {
+  // Screen pixels per world unit at one unit of depth, for the detail choice.
+  const float pixelsPerUnit = out.projection[1][1] * 0.5f * static_cast<float>(out.screen.y);
+  // Whether a mesh shows at all, and whether it is small enough for low detail.
+  auto place = [&](const glm::mat4& model, float radius, bool& low) {
+    low = false;
     if (!out.hasCamera) return true;
     const glm::vec3 center(model[3]);
-    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                  glm::length(glm::vec3(model[2]))});
+    const float scale =
+        std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                  glm::length(glm::vec3(model[2]))});
     for (const glm::vec4& p : planes) {
       if (glm::dot(glm::vec3(p), center) + p.w < -radius * scale * glm::length(glm::vec3(p))) {
         return false;
       }
     }
+    const float depth = (out.view * glm::vec4(center, 1)).z;
+    low = depth > 0 && radius * scale * pixelsPerUnit / depth < kLowDetailRadiusPixels;
     return true;
   };
   size_t last = 0;
@@ -192,17 +199,19 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
     const std::string& mesh = r->mesh().name;
     if (!MeshRenderer::IsPrimitive(mesh)) continue;
     const glm::mat4& model = r->transform().localToWorld();
-    if (!visible(model, PrimitiveMesh::BoundingRadius(mesh))) continue;
+    bool low = false;
+    if (!place(model, PrimitiveMesh::BoundingRadius(mesh), low)) continue;
     const Material& m = r->materialCount() ? *r->materials().front() : kDefault;
     const glm::vec4 tiling(m.mainTextureScale, m.mainTextureOffset);
     auto matches = [&](const DrawList::MeshBatch& b) {
-      return b.mesh == mesh && b.texture == m.mainTexture && b.tilingOffset == tiling;
+      return b.mesh == mesh && b.lowDetail == low && b.texture == m.mainTexture &&
+             b.tilingOffset == tiling;
     };
     // Neighbours usually share a batch: try the last one before searching.
     if (last >= out.batches.size() || !matches(out.batches[last])) {
       auto it = std::find_if(out.batches.begin(), out.batches.end(), matches);
       if (it == out.batches.end()) {
-        out.batches.push_back({mesh, m.mainTexture, tiling, {}});
+        out.batches.push_back({mesh, low, m.mainTexture, tiling, {}});
         it = out.batches.end() - 1;
       }
       last = static_cast<size_t>(it - out.batches.begin());

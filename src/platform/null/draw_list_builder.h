@@ -24,6 +24,9 @@ class DrawListBuilder {
   static constexpr int kWorldLabelPixels = 64;
   /// Particles drawn by one playing effect.
   static constexpr int kParticlesPerEffect = 16;
+  /// Meshes whose bounding sphere spans fewer screen pixels in radius than this are drawn with
+  /// the low-detail mesh.
+  static constexpr float kLowDetailRadiusPixels = 40;
   /// Sprite pixels per world unit for sprite renderers.
   static constexpr float kSpritePixelsPerUnit = 100;
 

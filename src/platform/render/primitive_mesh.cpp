@@ -10,9 +10,11 @@
 namespace platform {
 namespace {
 
-constexpr int kSegments = 24;        // around the y axis
-constexpr int kSphereRings = 12;     // pole to pole
-constexpr int kCapsuleCapRings = 6;  // per hemisphere
+// Per detail level (full, low): segments around the y axis, sphere rings pole to pole, capsule
+// rings per hemisphere.
+constexpr int kSegments[2] = {24, 8};
+constexpr int kSphereRings[2] = {12, 6};
+constexpr int kCapsuleCapRings[2] = {6, 3};
 constexpr float kPi = std::numbers::pi_v<float>;
 
 }  // namespace
@@ -84,8 +86,9 @@ float PrimitiveMesh::BoundingRadius(std::string_view name) {
   return 0;
 }
 
-PrimitiveMesh PrimitiveMesh::Build(std::string_view name) {
+PrimitiveMesh PrimitiveMesh::Build(std::string_view name, Detail detail) {
   PrimitiveMesh m;
+  const int level = detail == Detail::Low ? 1 : 0;
   if (name == "cube") {
     const float h = 0.5f;
     for (int axis = 0; axis < 3; ++axis) {
@@ -105,7 +108,7 @@ PrimitiveMesh PrimitiveMesh::Build(std::string_view name) {
     // Hemispheres of radius 0.5 around y = ±offset, joined by a straight band for the capsule.
     const bool capsule = name == "capsule";
     const float offset = capsule ? 0.5f : 0.0f;
-    const int rings = capsule ? kCapsuleCapRings : kSphereRings / 2;
+    const int rings = capsule ? kCapsuleCapRings[level] : kSphereRings[level] / 2;
     const float height = 1.0f + 2 * offset;
     std::vector<glm::vec3> profile;
     std::vector<glm::vec2> normals;
@@ -119,11 +122,11 @@ PrimitiveMesh PrimitiveMesh::Build(std::string_view name) {
     for (int i = 0; i <= rings; ++i) {
       ring(kPi * 0.5f + static_cast<float>(i) / rings * kPi * 0.5f, offset);
     }
-    m.AddLathe(profile, normals, kSegments);
+    m.AddLathe(profile, normals, kSegments[level]);
   } else if (name == "cylinder") {
-    m.AddLathe({{0.5f, -1, 0}, {0.5f, 1, 1}}, {{1, 0}, {1, 0}}, kSegments);
-    m.AddCap(1, 0.5f, 1, kSegments);
-    m.AddCap(-1, 0.5f, -1, kSegments);
+    m.AddLathe({{0.5f, -1, 0}, {0.5f, 1, 1}}, {{1, 0}, {1, 0}}, kSegments[level]);
+    m.AddCap(1, 0.5f, 1, kSegments[level]);
+    m.AddCap(-1, 0.5f, -1, kSegments[level]);
   } else {
     throw std::invalid_argument("no primitive mesh named '" + std::string(name) + "'");
   }

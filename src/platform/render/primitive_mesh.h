@@ -19,8 +19,12 @@ class PrimitiveMesh {
     glm::vec2 uv;      // 0–1 across each face or around the body
   };
 
+  /// Low detail is for meshes that cover few pixels (the round bodies get a third of the
+  /// segments); flat meshes are the same at both.
+  enum class Detail { Full, Low };
+
   /// The mesh for one of MeshRenderer's primitive names; throws std::invalid_argument otherwise.
-  static PrimitiveMesh Build(std::string_view name);
+  static PrimitiveMesh Build(std::string_view name, Detail detail = Detail::Full);
 
   /// Radius of the smallest sphere about the origin holding the named primitive (for culling);
   /// 0 for names that are not primitives.

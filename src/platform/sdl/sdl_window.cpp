@@ -116,4 +116,6 @@ bool SdlWindow::PumpEvents() {
 
 void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }
 
+void SdlWindow::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+
 }  // namespace platform

@@ -43,6 +43,8 @@ class SdlWindow {
   bool PumpEvents();
   /// Shows the frame drawn since the last swap.
   void Swap();
+  /// Makes this window's GL context the thread's current one (with several windows open).
+  void MakeCurrent();
 
   glm::ivec2 drawableSize() const;
   bool vsync() const { return vsync_; }

@@ -98,6 +98,20 @@ TEST_F(NullRendererTest, MeshesOfOneMeshAndMaterialLookShareABatch) {
   EXPECT_EQ(renderer->stats().meshes, 5u);
 }
 
+TEST_F(NullRendererTest, FarMeshesAreDrawnWithTheLowDetailMesh) {
+  constexpr const char* kScene = R"({"objects": [
+    {"name": "Camera", "components": [{"type": "Camera"}]},
+    {"name": "Near", "position": [0, 0, 5], "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere"}}]},
+    {"name": "Far", "position": [0, 0, 300], "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere"}}]}
+  ]})";
+  SceneLoader(scene()).LoadSceneText(kScene, "detail.json");
+  RunFrames(1);
+  const DrawList& list = renderer->drawList();
+  ASSERT_EQ(list.batchCount(), 2u);
+  EXPECT_FALSE(list.batches[0].lowDetail) << "166 px across at 5 units";
+  EXPECT_TRUE(list.batches[1].lowDetail) << "3 px across at 300 units";
+}
+
 TEST_F(NullRendererTest, InterfaceQuadsArePixelsDrawnByCanvasOrderThenHierarchy) {
   SceneObject& top = MakeCanvas(5);  // made first, drawn last
   SceneObject& bottom = MakeCanvas(0);

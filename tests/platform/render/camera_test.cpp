@@ -1,12 +1,13 @@
 // Camera: world, viewport and screen conversions in the left-handed world, the rays, agreement
 // with the drawer's matrices, and which camera is the main one.
+#include "platform/render/camera.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
-#include "platform/render/camera.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;

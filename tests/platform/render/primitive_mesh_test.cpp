@@ -23,9 +23,16 @@ TEST(PrimitiveMeshTest, EveryPrimitiveHasItsSizeAndOutwardUnitNormals) {
       {"plane", {-5, 0, -5}, {5, 0, 5}},
       {"quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const PrimitiveMesh m = PrimitiveMesh::Build(c.name);
+  for (const auto& [c, detail] : [&] {
+         std::vector<std::pair<Case, PrimitiveMesh::Detail>> all;
+         for (const Case& c : cases) {
+           all.push_back({c, PrimitiveMesh::Detail::Full});
+           all.push_back({c, PrimitiveMesh::Detail::Low});
+         }
+         return all;
+       }()) {
+    SCOPED_TRACE(std::string(c.name) + (detail == PrimitiveMesh::Detail::Low ? " low" : " full"));
+    const PrimitiveMesh m = PrimitiveMesh::Build(c.name, detail);
     ASSERT_FALSE(m.indices().empty());
     ASSERT_EQ(m.indices().size() % 3, 0u);
     for (uint32_t i : m.indices()) ASSERT_LT(i, m.vertices().size());
@@ -60,6 +67,14 @@ TEST(PrimitiveMeshTest, EveryPrimitiveHasItsSizeAndOutwardUnitNormals) {
   EXPECT_EQ(PrimitiveMesh::Build("quad").vertices()[0].normal, glm::vec3(0, 0, -1))
       << "the quad faces a camera looking along +z";
   EXPECT_EQ(PrimitiveMesh::Build("plane").vertices()[0].normal, glm::vec3(0, 1, 0));
+}
+
+TEST(PrimitiveMeshTest, LowDetailHasFewerTrianglesForRoundBodies) {
+  for (const char* name : {"sphere", "capsule", "cylinder"}) {
+    EXPECT_LT(PrimitiveMesh::Build(name, PrimitiveMesh::Detail::Low).indices().size() * 2,
+              PrimitiveMesh::Build(name).indices().size())
+        << name;
+  }
 }
 
 TEST(PrimitiveMeshTest, AnUnknownNameIsRefused) {

@@ -1,5 +1,7 @@
 // Slider: the value stays in its range, and every change, by the user or by code, notifies the
 // listeners and the authored event once; no change, no notification.
+#include "platform/ui/slider.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/type_registry.h"
-#include "platform/ui/slider.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -36,16 +37,16 @@ class SliderTest : public testing_support::EngineFixture {
 TEST_F(SliderTest, CodeChangesNotifyWithTheStoredValue) {
   struct Step {
     float set;
-    float value;     // what the slider holds after it
+    float value;  // what the slider holds after it
     bool notifies;
   };
   // Range 0..1, starting at 0.
   const Step steps[] = {
       {0.25f, 0.25f, true},
-      {0.25f, 0.25f, false},  // unchanged
-      {3.0f, 1.0f, true},     // clamped to max
-      {7.0f, 1.0f, false},    // clamps to the same value again
-      {-1.0f, 0.0f, true},    // clamped to min
+      {0.25f, 0.25f, false},                                   // unchanged
+      {3.0f, 1.0f, true},                                      // clamped to max
+      {7.0f, 1.0f, false},                                     // clamps to the same value again
+      {-1.0f, 0.0f, true},                                     // clamped to min
       {std::numeric_limits<float>::quiet_NaN(), 0.0f, false},  // ignored
   };
   std::vector<float> expected;
