@@ -5,7 +5,9 @@
 // (CPU time to build and submit the frame; on the software device this includes its vertex and
 // triangle set-up, done inside the draw calls), BuildDrawList_Full the renderer's own CPU work
 // without the driver, Frame_* the whole frame through glFinish and the swap (its
-// items_per_second is frames per second). Prints full ÷ empty ratios.
+// items_per_second is frames per second). Prints full ÷ empty ratios. With
+// PUNCHLINE_BENCH_SCREENSHOT=FILE it also writes the full frame as a PNG to FILE, and the world
+// without the panel to FILE.world.png, to look at.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -21,6 +23,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/gl/gl_renderer.h"
+#include "platform/gl/screenshot.h"
 #include "platform/null/draw_list_builder.h"
 #include "platform/null/in_memory_store.h"
 #include "platform/render/camera.h"
@@ -233,6 +236,17 @@ int main(int argc, char** argv) {
   Log::SetConsoleEnabled(false);
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
+  if (const char* shot = std::getenv("PUNCHLINE_BENCH_SCREENSHOT")) {
+    // The full frame, and the world without the panel in front of it.
+    for (int parts : {int{kAll}, kMeshesPart | kLabelsPart}) {
+      Bed& bed = BedFor(parts);
+      bed.window->MakeCurrent();
+      bed.engine->Frame(kFrameSeconds);
+      Screenshot::ReadBackBuffer(540, 960).WritePng(
+          parts == kAll ? std::string(shot) : std::string(shot) + ".world.png");
+      bed.window->Swap();
+    }
+  }
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
