@@ -60,12 +60,12 @@ int RunWindowed(const app::Options& o) {
   long long frames = o.framesSet ? o.frames : -1;
   if (shot) frames = o.atFrame + 1;
   app::FramePacer pacer;
-  std::string shotError;
   app::HeadlessRunner::Summary summary = app::DesktopLoop::Run(
       engine, frames, pacer, window.vsync(), [&] { return window.PumpEvents(); },
       [&](long long frame) {
         if (shot && frame == o.atFrame) {
-          platform::Screenshot::ReadBackBuffer(size.x, size.y).WritePng(o.screenshot);
+          platform::Screenshot::ReadBackBuffer(engine.screenWidth(), engine.screenHeight())
+              .WritePng(o.screenshot);
         }
         window.Swap();
       });

@@ -39,10 +39,11 @@ SdlWindow::SdlWindow(const Options& o) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     throw std::runtime_error("cannot open a window: " + why);
   }
-  context_ = MakeContext(window_, false);
+  gles_ = o.gles;
+  context_ = MakeContext(window_, gles_);
   if (!context_) {
-    context_ = MakeContext(window_, true);
-    gles_ = context_ != nullptr;
+    gles_ = !gles_;
+    context_ = MakeContext(window_, gles_);
   }
   if (!context_) {
     const std::string why = SDL_GetError();

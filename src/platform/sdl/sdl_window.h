@@ -24,6 +24,7 @@ class SdlWindow {
     int width = 540;
     int height = 960;
     bool vsync = true;
+    bool gles = false;  // ask for OpenGL ES 3.0 first (as phones and the web have it)
   };
   using Sink = std::function<void(const InputEvent&)>;
   using ResizeCallback = std::function<void(int width, int height)>;

@@ -6,10 +6,12 @@
 
 namespace testing_support {
 
-GlFixture::GlFixture() {
+GlFixture::GlFixture(bool gles) {
   // No display in tests unless one is asked for: SDL's offscreen driver draws through EGL.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  window = std::make_unique<platform::SdlWindow>(platform::SdlWindow::Options{});
+  platform::SdlWindow::Options options;
+  options.gles = gles;
+  window = std::make_unique<platform::SdlWindow>(options);
   const glm::ivec2 size = window->drawableSize();
   engine->SetScreenSize(size.x, size.y);
   gl = &engine->AddSystem(std::make_unique<platform::GlRenderer>());

@@ -15,7 +15,8 @@ namespace testing_support {
 
 class GlFixture : public EngineFixture {
  protected:
-  GlFixture();
+  /// With `gles`, the window asks for an OpenGL ES 3.0 context.
+  explicit GlFixture(bool gles = false);
   ~GlFixture() override;
 
   /// Runs one frame and returns what it drew.

@@ -36,6 +36,8 @@ bool Near(const uint8_t* p, int r, int g, int b) {
 
 class GlRendererTest : public testing_support::GlFixture {
  protected:
+  explicit GlRendererTest(bool gles = false) : GlFixture(gles) {}
+
   SceneObject& MakeCanvas() {
     SceneObject& o = scene().CreateObject("Canvas");
     o.AddComponent<RectTransform>();
@@ -53,53 +55,70 @@ class GlRendererTest : public testing_support::GlFixture {
     rt.SetAnchoredPosition(at);
     return o;
   }
+  // The render test scene: a red cube on the left, blue text on the right, grey elsewhere.
+  void ExpectRenderTestScene() {
+    LoadScene("scenes/render_test.json");
+    RunFrames(1);
+    const Screenshot shot = DrawFrame();
+    ASSERT_EQ(shot.width(), 540);
+    ASSERT_EQ(shot.height(), 960);
+
+    const Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const SceneObject* cube = scene().Find("Red Cube");
+    ASSERT_NE(cube, nullptr);
+    const glm::vec3 c = camera->WorldToScreenPoint(cube->transform().position());
+    ASSERT_LT(c.x, 540 / 2.0f) << "the cube sits on the left";
+    const uint8_t* centre = At(shot, static_cast<int>(c.x), static_cast<int>(c.y));
+    EXPECT_TRUE(RedDominant(centre)) << "cube centre " << Rgb(centre);
+
+    // The label's rectangle (from the null renderer's copy of the frame) holds blue text.
+    const DrawList& list = null->drawList();
+    ASSERT_EQ(list.interface.size(), 1u);
+    const auto& corners = list.interface[0].corners;
+    int blue = 0;
+    for (int y = static_cast<int>(corners[0].y); y < static_cast<int>(corners[2].y); ++y) {
+      for (int x = static_cast<int>(corners[0].x); x < static_cast<int>(corners[2].x); ++x) {
+        blue += BlueDominant(At(shot, x, y)) ? 1 : 0;
+      }
+    }
+    EXPECT_GT(blue, 500) << "blue text pixels in the label";
+    EXPECT_GT(corners[0].x, 540 / 2.0f) << "the label sits on the right";
+
+    // Elsewhere: the camera's grey background, no red on the right, no blue on the left.
+    for (auto [x, y] : {std::pair{5, 5}, {534, 954}, {270, 900}, {270, 60}}) {
+      EXPECT_TRUE(Near(At(shot, x, y), 51, 51, 51)) << x << ", " << y << " " << Rgb(At(shot, x, y));
+    }
+    int misplaced = 0;
+    for (int y = 0; y < 960; y += 4) {
+      for (int x = 0; x < 540; x += 4) {
+        const uint8_t* p = At(shot, x, y);
+        misplaced += (x < 270 && BlueDominant(p)) || (x > 300 && RedDominant(p)) ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(misplaced, 0);
+  }
+
   // The pixel at (x, y) from the lower-left corner, as the game counts screen pixels.
   static const uint8_t* At(const Screenshot& s, int x, int y) {
     return s.At(x, s.height() - 1 - y);
   }
 };
 
+// The same shaders on an OpenGL ES 3.0 context, with the ES version line.
+class GlesRendererTest : public GlRendererTest {
+ protected:
+  GlesRendererTest() : GlRendererTest(true) {}
+};
+
 TEST_F(GlRendererTest, TheRenderTestSceneShowsARedCubeLeftAndBlueTextRight) {
-  LoadScene("scenes/render_test.json");
-  RunFrames(1);
-  const Screenshot shot = DrawFrame();
-  ASSERT_EQ(shot.width(), 540);
-  ASSERT_EQ(shot.height(), 960);
+  ExpectRenderTestScene();
+}
 
-  const Camera* camera = Camera::Main();
-  ASSERT_NE(camera, nullptr);
-  const SceneObject* cube = scene().Find("Red Cube");
-  ASSERT_NE(cube, nullptr);
-  const glm::vec3 c = camera->WorldToScreenPoint(cube->transform().position());
-  ASSERT_LT(c.x, 540 / 2.0f) << "the cube sits on the left";
-  const uint8_t* centre = At(shot, static_cast<int>(c.x), static_cast<int>(c.y));
-  EXPECT_TRUE(RedDominant(centre)) << "cube centre " << Rgb(centre);
-
-  // The label's rectangle (from the null renderer's copy of the frame) holds blue text.
-  const DrawList& list = null->drawList();
-  ASSERT_EQ(list.interface.size(), 1u);
-  const auto& corners = list.interface[0].corners;
-  int blue = 0;
-  for (int y = static_cast<int>(corners[0].y); y < static_cast<int>(corners[2].y); ++y) {
-    for (int x = static_cast<int>(corners[0].x); x < static_cast<int>(corners[2].x); ++x) {
-      blue += BlueDominant(At(shot, x, y)) ? 1 : 0;
-    }
-  }
-  EXPECT_GT(blue, 500) << "blue text pixels in the label";
-  EXPECT_GT(corners[0].x, 540 / 2.0f) << "the label sits on the right";
-
-  // Elsewhere: the camera's grey background, no red on the right, no blue on the left.
-  for (auto [x, y] : {std::pair{5, 5}, {534, 954}, {270, 900}, {270, 60}}) {
-    EXPECT_TRUE(Near(At(shot, x, y), 51, 51, 51)) << x << ", " << y << " " << Rgb(At(shot, x, y));
-  }
-  int misplaced = 0;
-  for (int y = 0; y < 960; y += 4) {
-    for (int x = 0; x < 540; x += 4) {
-      const uint8_t* p = At(shot, x, y);
-      misplaced += (x < 270 && BlueDominant(p)) || (x > 300 && RedDominant(p)) ? 1 : 0;
-    }
-  }
-  EXPECT_EQ(misplaced, 0);
+TEST_F(GlesRendererTest, TheShadersWorkOnOpenGlEsToo) {
+  ASSERT_TRUE(window->isGles());
+  EXPECT_NE(GlShader::VersionPrefix().find("300 es"), std::string::npos);
+  ExpectRenderTestScene();
 }
 
 TEST_F(GlRendererTest, MasksClipTheirChildrenAndFilledImagesHideTheRest) {

@@ -8,8 +8,12 @@
 #include "platform/core/scene_loader.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
+#include "platform/core/type_registry.h"
 #include "platform/render/camera.h"
+#include "platform/render/debug_shapes.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
@@ -21,9 +25,19 @@ using namespace platform;
 
 namespace {
 
+// Draws a line and a sphere each frame while debug shapes are on.
+class DebugDrawer : public Component {
+ public:
+  void OnDrawDebug() override {
+    DebugShapes::DrawLine({0, 0, 0}, {1, 0, 0});
+    DebugShapes::DrawSphere({0, 0, 0}, 1);
+  }
+};
+
 class NullRendererTest : public testing_support::EngineFixture {
  protected:
   NullRendererTest() {
+    TypeRegistry::Get().RegisterComponent<DebugDrawer>("NullRendererTestDebugDrawer");
     renderer = engine->GetSystem<NullRenderer>();
     engine->SetScreenSize(1080, 1920);
   }
@@ -96,6 +110,30 @@ TEST_F(NullRendererTest, MeshesOfOneMeshAndMaterialLookShareABatch) {
   roots[3]->SetActive(true);
   RunFrames(1);
   EXPECT_EQ(renderer->stats().meshes, 5u);
+}
+
+TEST_F(NullRendererTest, SpritesParticlesAndDebugShapesAreKeptWhileTheyShow) {
+  SceneObject& cam = scene().CreateObject("Camera");
+  cam.transform().SetPosition({0, 0, -10});
+  cam.AddComponent<Camera>();
+  scene().CreateObject("Icon").AddComponent<SpriteRenderer>().SetSprite(SpriteRef("white"));
+  auto& sparks = scene().CreateObject("Sparks").AddComponent<ParticleEffect>();
+  sparks.SetDuration(0.5f);
+  sparks.Play();
+  RunFrames(1);
+  EXPECT_EQ(renderer->stats().sprites, 1u);
+  EXPECT_EQ(renderer->stats().particles, static_cast<size_t>(DrawListBuilder::kParticlesPerEffect));
+  const DrawList::Billboard& p = renderer->drawList().particles.front();
+  EXPECT_NEAR(glm::dot(p.right, glm::vec3(0, 0, 1)), 0, 1e-5f) << "particles face the camera";
+  RunFrames(40);  // past the effect's half second
+  EXPECT_EQ(renderer->stats().particles, 0u);
+
+  RunFrames(1);
+  EXPECT_EQ(renderer->stats().lines, 0u) << "debug shapes are off";
+  engine->SetDebugShapes(true);
+  scene().CreateObject("Drawer").AddComponent<DebugDrawer>();
+  RunFrames(2);
+  EXPECT_EQ(renderer->stats().lines, 1u + 3 * 24) << "a line and a sphere's three circles";
 }
 
 TEST_F(NullRendererTest, FarMeshesAreDrawnWithTheLowDetailMesh) {
