@@ -18,7 +18,6 @@ namespace {
 
 const glm::vec3 kToLight = glm::normalize(glm::vec3(0.4f, 1.0f, -0.7f));
 constexpr float kAmbient = 0.4f;
-const glm::vec4 kLabelRect{0, 1, 1, 0};  // label textures are stored top row first
 
 const void* Offset(size_t bytes) {
   return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes));
@@ -106,7 +105,7 @@ GlMesh& GlRenderer::Mesh(const std::string& name, bool lowDetail) {
 }
 
 void GlRenderer::AddQuad(const DrawList::UiQuad& q, bool interface) {
-  GLuint texture = atlas_;
+  GLuint labelTexture = 0;
   std::array<glm::vec3, 4> corners = q.corners;
   glm::vec4 rect = q.uvRect;
   if (q.label >= 0) {
@@ -124,8 +123,8 @@ void GlRenderer::AddQuad(const DrawList::UiQuad& q, bool interface) {
     if (!q.world) lowerLeft = glm::round(lowerLeft);  // whole pixels keep screen text crisp
     corners = {lowerLeft, lowerLeft + right * 2.0f * hw,
                lowerLeft + right * 2.0f * hw + up * 2.0f * hh, lowerLeft + up * 2.0f * hh};
-    texture = e.texture;
-    rect = kLabelRect;
+    labelTexture = e.texture;
+    rect = e.uv;
   }
   static const glm::vec2 kLocal[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   for (int i = 0; i < 4; ++i) {
@@ -138,7 +137,8 @@ void GlRenderer::AddQuad(const DrawList::UiQuad& q, bool interface) {
     Put(v.color, {c.r, c.g, c.b, c.a});
     Put(v.fill0,
         {static_cast<float>(q.fill.mode), q.fill.amount, q.fill.center.x, q.fill.center.y});
-    Put(v.fill1, {q.fill.direction.x, q.fill.direction.y, q.fill.span, 0});
+    // w picks the texture: 1 for the label textures, 0 for the sprite atlas.
+    Put(v.fill1, {q.fill.direction.x, q.fill.direction.y, q.fill.span, labelTexture ? 1.0f : 0.0f});
     v.tiles[0] = q.tiles.x;
     v.tiles[1] = q.tiles.y;
     quads_.push_back(v);
@@ -146,13 +146,16 @@ void GlRenderer::AddQuad(const DrawList::UiQuad& q, bool interface) {
   const size_t index = quads_.size() / 4 - 1;
   if (!runs_.empty()) {
     Run& last = runs_.back();
-    if (last.texture == texture && last.scissor == q.scissor && last.world == q.world &&
+    const bool textureFits =
+        !labelTexture || !last.labelTexture || last.labelTexture == labelTexture;
+    if (textureFits && last.scissor == q.scissor && last.world == q.world &&
         last.interface == interface) {
+      if (labelTexture) last.labelTexture = labelTexture;
       ++last.count;
       return;
     }
   }
-  runs_.push_back({texture, q.scissor, q.world, interface, index, 1});
+  runs_.push_back({labelTexture, q.scissor, q.world, interface, index, 1});
 }
 
 void GlRenderer::AddBillboard(const DrawList::Billboard& b) {
@@ -253,7 +256,10 @@ void GlRenderer::DrawRuns(bool interface) {
   quadShader_->Use();
   const GLint transform = quadShader_->Uniform("uTransform");
   glUniform1i(quadShader_->Uniform("uTexture"), 0);
+  glUniform1i(quadShader_->Uniform("uLabels"), 1);
   glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glActiveTexture(GL_TEXTURE1);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -273,12 +279,13 @@ void GlRenderer::DrawRuns(bool interface) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glBindTexture(GL_TEXTURE_2D, r.texture);
+    glBindTexture(GL_TEXTURE_2D, r.labelTexture ? r.labelTexture : atlas_);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count * 6), GL_UNSIGNED_INT,
                    Offset(r.first * 6 * sizeof(uint32_t)));
     ++drawCalls_;
   }
   glDisable(GL_SCISSOR_TEST);
+  glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);
 }
 
@@ -303,6 +310,11 @@ void GlRenderer::DrawLines() {
   quadShader_->Use();
   glUniformMatrix4fv(quadShader_->Uniform("uTransform"), 1, GL_FALSE,
                      glm::value_ptr(viewProjection_));
+  glUniform1i(quadShader_->Uniform("uTexture"), 0);
+  glUniform1i(quadShader_->Uniform("uLabels"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glEnable(GL_DEPTH_TEST);
   glBindVertexArray(lineVao_);
@@ -326,6 +338,7 @@ void GlRenderer::Render() {
   glClearColor(bg.r, bg.g, bg.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   BuildQuads();
+  labels_->FinishUploads();
   if (list_.hasCamera) DrawMeshes();
   DrawRuns(false);
   DrawLines();

@@ -50,9 +50,10 @@ class GlRenderer final : public EngineSystem {
     float fill1[4];
     float tiles[2];
   };
-  /// Consecutive quads that share a texture, scissor and space: one draw call.
+  /// Consecutive quads that share a label texture (any, for quads that use only the sprite
+  /// atlas), scissor and space: one draw call.
   struct Run {
-    GLuint texture;
+    GLuint labelTexture;  // 0 while no quad of the run is a label
     int scissor;
     bool world;
     bool interface;

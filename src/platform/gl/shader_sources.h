@@ -83,9 +83,10 @@ in vec2 vLocal;
 in vec4 vRect;
 in vec4 vColor;
 in vec4 vFill0;  // mode, amount, centre
-in vec4 vFill1;  // direction, span
+in vec4 vFill1;  // direction, span, which texture (1: labels)
 in vec2 vTiles;
-uniform sampler2D uTexture;
+uniform sampler2D uTexture;  // the sprite atlas
+uniform sampler2D uLabels;   // the run's label texture
 out vec4 fragColor;
 void main() {
   int mode = int(vFill0.x + 0.5);
@@ -98,7 +99,11 @@ void main() {
     if (a > vFill0.y * vFill1.z + 1e-6) discard;
   }
   vec2 t = (vTiles.x != 1.0 || vTiles.y != 1.0) ? fract(vLocal * vTiles) : vLocal;
-  fragColor = texture(uTexture, mix(vRect.xy, vRect.zw, t)) * vColor;
+  vec2 uv = mix(vRect.xy, vRect.zw, t);
+  // Both sampled outside any branch, so the labels' mipmap level stays well defined.
+  vec4 sprite = texture(uTexture, uv);
+  vec4 text = texture(uLabels, uv);
+  fragColor = mix(sprite, text, vFill1.w) * vColor;
   if (fragColor.a <= 0.0) discard;
 }
 )";

@@ -151,6 +151,28 @@ TEST_F(GlRendererTest, LabelsAreRasterisedOnlyWhenTheirTextChanges) {
   EXPECT_EQ(gl->labelTextures().rasterised(), 2);
 }
 
+TEST_F(GlRendererTest, LabelsShareTexturePagesAndDrawInFewCalls) {
+  SceneObject& canvas = MakeCanvas();
+  for (int i = 0; i < 60; ++i) {
+    SceneObject& row = MakeElement(canvas, {20, 900.0f - 14 * i}, {200, 14});
+    row.AddComponent<Image>().SetColor(Color(0.2f, 0.2f, 0.2f, 1));
+    auto& label = MakeElement(row, {0, 0}, {200, 14}).AddComponent<TextLabel>();
+    label.SetText("卡片 " + std::to_string(i));
+    label.SetFontSize(12);
+  }
+  // Wider than a texture page: drawn from a texture of its own.
+  auto& wide = MakeElement(canvas, {270, 100}, {10, 10}).AddComponent<TextLabel>();
+  wide.SetText("关卡关卡关卡关卡关卡关卡");
+  wide.SetFontSize(120);
+  wide.SetColor(Color(0, 0, 1, 1));
+  const Screenshot shot = DrawFrame();
+  EXPECT_EQ(gl->labelTextures().pageCount(), 1u);
+  EXPECT_LE(gl->drawCalls(), 3) << "rows and their labels alternate, yet share calls";
+  EXPECT_TRUE(BlueDominant(At(shot, 270, 105)) || BlueDominant(At(shot, 300, 105)) ||
+              BlueDominant(At(shot, 240, 105)))
+      << "the wide label shows";
+}
+
 TEST_F(GlRendererTest, RenderersOfOneMeshAreOneInstancedDrawCall) {
   SceneObject& cam = scene().CreateObject("Camera");
   cam.transform().SetPosition({0, 0, -30});
