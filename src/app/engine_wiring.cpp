@@ -7,6 +7,7 @@
 #include "platform/analytics/analytics.h"
 #include "platform/analytics/json_lines_analytics_client.h"
 #include "platform/analytics/recording_analytics_client.h"
+#include "levelflow/register_levelflow_types.h"
 #include "platform/anim/anim_types.h"
 #include "platform/anim/animator_system.h"
 #include "platform/audio/audio_system.h"
@@ -30,7 +31,9 @@
 #include "platform/ui/interface_event_system.h"
 #include "platform/ui/layout_system.h"
 #include "platform/ui/ui_types.h"
+#include "progression/currencies/register_currencies_types.h"
 #include "progression/stats/register_stats_types.h"
+#include "run/register_run_types.h"
 #include "tweens/tween_types.h"
 
 namespace app {
@@ -77,6 +80,9 @@ void RegisterAllTypes() {
   platform::RegisterAudioTypes();
   AsyncOperands::RegisterTweenTypes();
   Velka::Stats::RegisterStatsTypes();
+  RegisterRunTypes();
+  RegisterCurrenciesTypes();
+  RegisterLevelflowTypes();
   RegisterAppTypes();
 }
 

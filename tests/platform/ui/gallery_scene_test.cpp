@@ -3,6 +3,7 @@
 // and its controls work through pointer routing (the play button scrolls the tiles to the end).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,8 +72,11 @@ class GalleryTest : public testing_support::InterfaceFixture {
   GalleryTest() {
     for (const char* s : kSprites) engine->assets().Declare(AssetKind::Sprite, s);
     engine->SetScreenSize(540, 960);
-    EXPECT_EQ(engine->buildList().back(), "scenes/gallery.json") << "it comes after the levels";
-    engine->LoadSceneNow(engine->sceneCount() - 1);
+    // By name: test scenes may be listed after it.
+    const auto& list = engine->buildList();
+    const auto gallery = std::find(list.begin(), list.end(), "scenes/gallery.json");
+    EXPECT_NE(gallery, list.end()) << "the gallery is in the build list";
+    engine->LoadSceneNow(static_cast<int>(gallery - list.begin()));
     RunFrames(1);
     canvas = scene().Find("Gallery Canvas");
   }

@@ -1,0 +1,4 @@
+// The currency components' registration with the type registry.
+#pragma once
+
+void RegisterCurrenciesTypes();

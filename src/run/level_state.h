@@ -1,0 +1,28 @@
+// LevelState: the two flags of a level's life that the run reads, `levelStarted` (the first
+// tap happened) and `levelFinished` (an ending began). Until the level flow owner exists it
+// stands in for it; the level flow sets the flags, the run only reads them.
+// One per level, reached through `instance` or GetInstance().
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+class LevelState : public platform::Component {
+ public:
+  /// The level's state; tests false once its level is gone.
+  static platform::Ref<LevelState> instance;
+  /// instance, or else the first LevelState of the loaded scene (inactive ones too), which is
+  /// then remembered; nullptr when there is none.
+  static LevelState* GetInstance();
+
+  /// The first tap: the run may move from now on.
+  void StartLevel();
+  /// An ending began: the run stops moving. Neither flag is ever cleared within a level.
+  void FinishLevel();
+
+  void Describe(platform::Fields& f) override;
+  void OnCreate() override;
+
+  bool levelFinished = false;
+  bool levelStarted = false;
+};
