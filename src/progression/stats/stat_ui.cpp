@@ -48,8 +48,7 @@ void StatUI::UpdateUI(float price, bool canBuy) {
 
   const StatsHandler* stats = StatsHandler::GetInstance();
   const CurrenciesHandler* money = CurrenciesHandler::GetInstance();
-  const bool buyable =
-      canBuy && stats && money && money->CanBuy(price, stats->BuyCurrencyType());
+  const bool buyable = canBuy && stats && money && money->CanBuy(price, stats->BuyCurrencyType());
   SetInteractable(buyable);
   SetShown(cover, !buyable);
 }

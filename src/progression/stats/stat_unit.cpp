@@ -97,8 +97,8 @@ void StatUnit::Buy() {
   money->UpdateCurrency(-static_cast<int64_t>(price), owner->BuyCurrencyType(), false, false);
 
   const int64_t next = static_cast<int64_t>(price) + offset;
-  price = static_cast<int>(std::clamp<int64_t>(next, std::numeric_limits<int>::min(),
-                                               std::numeric_limits<int>::max()));
+  price = static_cast<int>(
+      std::clamp<int64_t>(next, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   store.SetInt(key, price);
   owner->UpgradeStat(id);
   UpdatePurchaseUI();
