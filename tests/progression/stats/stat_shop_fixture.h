@@ -44,9 +44,11 @@ inline glm::vec2 BuyPoint(size_t i) {
 }
 
 /// The level text: `rows` are each row's StatUnit fields (JSON members without braces);
-/// `rowOverrides` (JSON members, may be empty) are added to every row prefab's overrides.
+/// `rowOverrides` (JSON members, may be empty) are added to every row prefab's overrides;
+/// `canvasChildren` (JSON objects, may be empty) go on the canvas after the rows.
 inline std::string LevelText(const std::vector<std::string>& rows,
-                             const std::string& rowOverrides = "") {
+                             const std::string& rowOverrides = "",
+                             const std::string& canvasChildren = "") {
   std::string views;
   std::string units;
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -61,6 +63,7 @@ inline std::string LevelText(const std::vector<std::string>& rows,
              "}}";
     units += "{" + rows[i] + R"(, "statUI": "#)" + id + R"(@StatUI"})";
   }
+  if (!canvasChildren.empty()) views += (views.empty() ? "" : ",") + canvasChildren;
   return R"({"objects": [
     {"id": "canvas", "name": "Canvas",
      "components": [{"type": "RectTransform"},
@@ -88,9 +91,9 @@ struct Shop {
 
 /// Loads the level into `scene` (the first frame has not run yet).
 inline Shop LoadShop(platform::Scene& scene, const std::vector<std::string>& rows,
-                     const std::string& rowOverrides = "") {
-  auto roots =
-      platform::SceneLoader(scene).LoadSceneText(LevelText(rows, rowOverrides), "shop_level.json");
+                     const std::string& rowOverrides = "", const std::string& canvasChildren = "") {
+  auto roots = platform::SceneLoader(scene).LoadSceneText(
+      LevelText(rows, rowOverrides, canvasChildren), "shop_level.json");
   Shop shop;
   shop.money = roots.at(1)->GetComponent<CurrenciesHandler>();
   shop.stats = roots.at(2)->GetComponent<Velka::Stats::StatsHandler>();

@@ -27,9 +27,9 @@ class StatShopTest : public testing_support::InterfaceFixture {
 
   /// Stores `coins`, loads the shop and runs its first frame.
   Shop Open(int64_t coins, const std::vector<std::string>& rows,
-            const std::string& rowOverrides = "") {
+            const std::string& rowOverrides = "", const std::string& canvasChildren = "") {
     SaveLoadManager::SetCurrency("Coins", coins);
-    Shop shop = stat_shop_tests::LoadShop(scene(), rows, rowOverrides);
+    Shop shop = stat_shop_tests::LoadShop(scene(), rows, rowOverrides, canvasChildren);
     RunFrames(1);
     return shop;
   }
@@ -197,6 +197,28 @@ TEST_F(StatShopTest, APurchasePlaysItsEffectsAndTheShopRefreshIsAnnounced) {
 
   shop.money->UpdateCurrency(5, CurrencyTypes::Coins, false, false);
   EXPECT_EQ(refreshed, 3) << "a balance change refreshes the shop too";
+}
+
+TEST_F(StatShopTest, AnOrdinaryButtonBuysOncePerTap) {
+  // A plain button in the lower-left corner of the canvas, 100 × 100 units.
+  const char* plain = R"({"id": "plain", "name": "Plain Buy",
+      "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0],
+                       "pivot": [0, 0], "sizeDelta": [100, 100]}},
+                     {"type": "Image", "fields": {"sprite": "button"}}, {"type": "Button"}]})";
+  Shop shop = Open(400, {R"("statType": "Power", "price": 100, "offset": 50)"},
+                   R"("@StatUI": {"holdButton": null, "buyButton": "#plain@Button"})", plain);
+  const glm::vec2 at = Pixel({50, 50});
+  platform::Button& button = *shop.view(0).buyButton;
+  Play(ScriptedInput{}.Down(0, at).Up(40, at), 60);  // held long: still one purchase
+  EXPECT_EQ(shop.balance(), 300);
+  EXPECT_TRUE(button.interactable());
+  Play(ScriptedInput{}.Down(0, at).Up(1, at), 2);
+  EXPECT_EQ(shop.balance(), 150);
+  EXPECT_FALSE(button.interactable()) << "150 coins do not cover the next price, 200";
+  EXPECT_TRUE(Shown(shop.view(0).cover));
+  Play(ScriptedInput{}.Down(0, at).Up(1, at), 2);
+  EXPECT_EQ(shop.balance(), 150);
+  EXPECT_EQ(SaveLoadManager::GetStat("Power"), 2);
 }
 
 TEST_F(StatShopTest, AViewWithoutABuyControlIsReportedAndStillSells) {
