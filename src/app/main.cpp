@@ -13,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/load_error.h"
 #include "platform/gl/screenshot.h"
+#include "platform/input/input_system.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/services/data_dir.h"
 #include "platform/services/log.h"
@@ -28,32 +29,20 @@ std::filesystem::path AssetsDir() {
 
 bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
-// Until the input system takes them, the window's events are only logged (pointer moves and
-// stick axes, which come every frame, are left out).
-void LogEvent(const platform::InputEvent& e) {
-  using T = platform::InputEventType;
-  static const char* const kNames[] = {"PointerDown",   "PointerUp",   "PointerMove", "KeyDown",
-                                       "KeyUp",         "PointerAxes", "FocusLost",   "FocusGained",
-                                       "ScreenResized", "Quit"};
-  if (e.type == T::PointerMove || e.type == T::PointerAxes) return;
-  std::string line = std::string("input: ") + kNames[static_cast<int>(e.type)];
-  if (!e.key.empty()) line += " " + e.key;
-  if (e.type == T::PointerDown || e.type == T::PointerUp || e.type == T::ScreenResized) {
-    line += " (" + std::to_string(static_cast<int>(e.position.x)) + ", " +
-            std::to_string(static_cast<int>(e.position.y)) + ")";
-  }
-  platform::Log::Info(line);
-}
-
-int RunWindowed(const app::Options& o) {
+int RunWindowed(const app::Options& o, const std::filesystem::path& dataDir) {
   platform::SdlWindow window({});
   // The engine goes before the window, so the GL renderer is gone before its context.
   platform::Engine engine(AssetsDir());
   const glm::ivec2 size = window.drawableSize();
   engine.SetScreenSize(size.x, size.y);
   window.SetResizeCallback([&](int w, int h) { engine.SetScreenSize(w, h); });
-  window.SetSink(LogEvent);
-  app::WireEngine(engine, {.renderer = app::RendererBackend::Gl});
+  // A player's engine: sound, controller rumble, analytics in the data folder, the GL renderer.
+  app::WireEngine(engine, {.soundDevice = true,
+                           .controllerRumble = true,
+                           .dataDir = dataDir,
+                           .renderer = app::RendererBackend::Gl});
+  platform::InputSystem* input = engine.GetSystem<platform::InputSystem>();
+  window.SetSink([input](const platform::InputEvent& e) { input->Push(e); });
   engine.LoadSceneNow(o.scene);
 
   const bool shot = !o.screenshot.empty();
@@ -61,7 +50,8 @@ int RunWindowed(const app::Options& o) {
   if (shot) frames = o.atFrame + 1;
   app::FramePacer pacer;
   app::HeadlessRunner::Summary summary = app::DesktopLoop::Run(
-      engine, frames, pacer, window.vsync(), [&] { return window.PumpEvents(); },
+      engine, frames, pacer, window.vsync(),
+      [&] { return window.PumpEvents() && !input->quitRequested(); },
       [&](long long frame) {
         if (shot && frame == o.atFrame) {
           platform::Screenshot::ReadBackBuffer(engine.screenWidth(), engine.screenHeight())
@@ -111,10 +101,10 @@ int main(int argc, char** argv) {
     }
     int code = 0;
     if (windowed) {
-      code = RunWindowed(o);
+      code = RunWindowed(o, dataDir);
     } else {
       platform::Engine engine(AssetsDir());
-      app::WireEngine(engine);
+      app::WireEngine(engine, {.dataDir = dataDir});
       engine.LoadSceneNow(o.scene);
       app::HeadlessRunner::Summary summary = app::HeadlessRunner::Run(engine, o.frames);
       std::printf("%s\n", summary.Line().c_str());
