@@ -1,6 +1,8 @@
 // Headless runs of the demo scene: the same seed gives the same end state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/app_types.h"
 #include "app/headless_runner.h"
 #include "platform/services/random.h"
@@ -11,7 +13,9 @@ namespace {
 std::string RunWithSeed(uint64_t seed) {
   platform::Random::Seed(seed);
   platform::Engine engine(testing_support::AssetsDir());
-  engine.LoadSceneNow(0);
+  const auto& list = engine.buildList();
+  const auto demo = std::find(list.begin(), list.end(), "scenes/demo.json");
+  engine.LoadSceneNow(static_cast<int>(demo - list.begin()));
   return app::HeadlessRunner::Run(engine, 300).Line();
 }
 
