@@ -43,10 +43,9 @@ void CameraHandler::SetFOV(std::optional<float> fov) {
   const float target = fov ? *fov : startFOV;
   // The tween outlives nothing it writes to: it holds the rig by Ref.
   platform::Ref<platform::CameraRig> rig = _vcam;
-  AsyncOperands::AsyncVirtual::Float(_vcam->fieldOfView(), target, kFovSeconds,
-                                     [rig](float v) {
-                                       if (rig) rig->SetFieldOfView(v);
-                                     });
+  AsyncOperands::AsyncVirtual::Float(_vcam->fieldOfView(), target, kFovSeconds, [rig](float v) {
+    if (rig) rig->SetFieldOfView(v);
+  });
 }
 
 void CameraHandler::Describe(platform::Fields& f) {

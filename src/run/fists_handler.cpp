@@ -60,8 +60,8 @@ void FistsHandler::SetFist(int year, bool fromStart) {
 
   // The next fist is bounded by the models list too, as the table and the list go together.
   const size_t at = static_cast<size_t>(index);
-  const size_t lastModel = fists.empty() ? fistData.size() - 1
-                                         : std::min(fists.size(), fistData.size()) - 1;
+  const size_t lastModel =
+      fists.empty() ? fistData.size() - 1 : std::min(fists.size(), fistData.size()) - 1;
   const size_t nextIndex = std::max(at, std::min(at + 1, lastModel));
   const int current = fistData[at].year;
   const int next = fistData[nextIndex].year;
@@ -70,8 +70,7 @@ void FistsHandler::SetFist(int year, bool fromStart) {
 
   if (yearSlider) {
     const float span = static_cast<float>(next - current);
-    yearSlider->SetValue(span == 0.0f ? 1.0f
-                                      : static_cast<float>(currentYear - current) / span);
+    yearSlider->SetValue(span == 0.0f ? 1.0f : static_cast<float>(currentYear - current) / span);
   }
   AddPowerEffect(static_cast<float>(index), object().name());
 }
@@ -83,7 +82,8 @@ void FistsHandler::ShowIcons(int index) {
   }
   const size_t at = static_cast<size_t>(index);
   if (at < leftFistIcons.size()) Show(leftFistIcons[at], true);
-  if (!rightFistIcons.empty()) Show(rightFistIcons[std::min(at + 1, rightFistIcons.size() - 1)], true);
+  if (!rightFistIcons.empty())
+    Show(rightFistIcons[std::min(at + 1, rightFistIcons.size() - 1)], true);
 }
 
 void FistsHandler::Show(const platform::Ref<platform::SceneObject>& o, bool on) {

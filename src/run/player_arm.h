@@ -47,13 +47,13 @@ class PlayerArm : public platform::Component {
   platform::Ref<platform::Transform> forearmBone;
   platform::Ref<platform::Transform> handBone;
   std::vector<platform::Ref<platform::Transform>> armBones;  // shoulder end first
-  bool isRight = false;  // the sign of the sideways bend
-  float lerpRate = 0;      // not read
-  float offsetRadius = 0;  // not read
-  std::vector<glm::vec3> posses;  // made by Init; not read
-  std::vector<glm::vec3> offsets;  // added to each bone's position by SetArmPosition
+  bool isRight = false;                                      // the sign of the sideways bend
+  float lerpRate = 0;                                        // not read
+  float offsetRadius = 0;                                    // not read
+  std::vector<glm::vec3> posses;                             // made by Init; not read
+  std::vector<glm::vec3> offsets;        // added to each bone's position by SetArmPosition
   std::vector<glm::vec3> offsetTargets;  // made by Init; not read
-  std::vector<glm::vec3> scales;  // each bone's local scale when Init ran
+  std::vector<glm::vec3> scales;         // each bone's local scale when Init ran
   bool isOffsetActive = false;
 
  private:
