@@ -5,14 +5,12 @@
 #include "run/camera_handler.h"
 #include "run/fists_handler.h"
 #include "run/hand_controller.h"
-#include "run/level_state.h"
 #include "run/movement_handler.h"
 #include "run/obstacle_behaviour.h"
 #include "run/player_arm.h"
 
 void RegisterRunTypes() {
   auto& registry = platform::TypeRegistry::Get();
-  registry.RegisterComponent<LevelState>("LevelState");
   registry.RegisterComponent<MovementHandler>("MovementHandler");
   registry.RegisterComponent<HandController>("HandController");
   registry.RegisterComponent<ObstacleBehaviour>("ObstacleBehaviour");
