@@ -2,13 +2,19 @@
 #include "run/register_run_types.h"
 
 #include "platform/core/type_registry.h"
+#include "run/camera_handler.h"
+#include "run/fists_handler.h"
 #include "run/hand_controller.h"
 #include "run/movement_handler.h"
 #include "run/obstacle_behaviour.h"
+#include "run/player_arm.h"
 
 void RegisterRunTypes() {
   auto& registry = platform::TypeRegistry::Get();
   registry.RegisterComponent<MovementHandler>("MovementHandler");
   registry.RegisterComponent<HandController>("HandController");
   registry.RegisterComponent<ObstacleBehaviour>("ObstacleBehaviour");
+  registry.RegisterComponent<PlayerArm>("PlayerArm");
+  registry.RegisterComponent<CameraHandler>("CameraHandler");
+  registry.RegisterComponent<FistsHandler>("FistsHandler");
 }
