@@ -31,6 +31,7 @@
 #include "platform/ui/interface_event_system.h"
 #include "platform/ui/layout_system.h"
 #include "platform/ui/ui_types.h"
+#include "progression/cards/register_cards_types.h"
 #include "progression/currencies/register_currencies_types.h"
 #include "progression/stats/register_stats_types.h"
 #include "run/register_run_types.h"
@@ -82,6 +83,7 @@ void RegisterAllTypes() {
   Velka::Stats::RegisterStatsTypes();
   RegisterRunTypes();
   RegisterCurrenciesTypes();
+  Velka::Cards::RegisterCardsTypes();
   RegisterLevelflowTypes();
   RegisterAppTypes();
 }
