@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/app_types.h"
+#include "levelflow/register_levelflow_types.h"
 #include "platform/analytics/analytics.h"
 #include "platform/analytics/json_lines_analytics_client.h"
 #include "platform/analytics/recording_analytics_client.h"
-#include "levelflow/register_levelflow_types.h"
 #include "platform/anim/anim_types.h"
 #include "platform/anim/animator_system.h"
 #include "platform/audio/audio_system.h"

@@ -186,8 +186,7 @@ void CardsHandler::UpdateUI() {
   }
   if (levelText) levelText->SetText(fmt::format("等级 {0}", boughtCardLevel + 1));
   if (boughtCardCounterText) {
-    boughtCardCounterText->SetText(
-        fmt::format("{0}/{1}", boughtCardCounter, GetNeededCardCount()));
+    boughtCardCounterText->SetText(fmt::format("{0}/{1}", boughtCardCounter, GetNeededCardCount()));
   }
   if (boughtCardCounterSlider) boughtCardCounterSlider->SetValue(CardPosition(0));
 }
@@ -258,16 +257,14 @@ platform::Routine CardsHandler::BuyCardsEnum(RevealStart start) {
 
   for (int i = 0; i < count; ++i) {
     revealedCount_ = i + 1;
-    Raise(OnCardRevealed);
     if (!start.maxedOut) {
       const float t = std::clamp(static_cast<float>(i) / static_cast<float>(count), 0.0f, 1.0f);
       const float value = oldValue + t * (start.newSlider - oldValue);
       if (boughtCardPanelSlider) boughtCardPanelSlider->SetValue(value);
       if (boughtCardPanelText) {
-        const auto shown =
-            static_cast<int>(std::trunc(static_cast<float>(start.startCounter) +
-                                        static_cast<float>(count) * t)) +
-            1;
+        const auto shown = static_cast<int>(std::trunc(static_cast<float>(start.startCounter) +
+                                                       static_cast<float>(count) * t)) +
+                           1;
         boughtCardPanelText->SetText(fmt::format("{0} / {1}", shown, start.neededCount));
       }
       const float reached = boughtCardPanelSlider ? boughtCardPanelSlider->value() : value;
@@ -275,6 +272,7 @@ platform::Routine CardsHandler::BuyCardsEnum(RevealStart start) {
         boughtCardPanelLevelUpFx->Play();
       }
     }
+    Raise(OnCardRevealed);
     co_await platform::RealSeconds(kRevealStepSeconds);
   }
 
@@ -323,8 +321,7 @@ platform::Routine CardsHandler::EquipEnum() {
   co_await platform::While([] { return IsEquipping; });
   for (EquipSlot& slot : equipSlots) slot.Shake(false, *this);
   if (equippedSlotIndex >= 0 && static_cast<size_t>(equippedSlotIndex) < equipSlots.size()) {
-    equipSlots[static_cast<size_t>(equippedSlotIndex)].EquipCard(equippedCard, *this, false,
-                                                                  false);
+    equipSlots[static_cast<size_t>(equippedSlotIndex)].EquipCard(equippedCard, *this, false, false);
   }
   RaiseCardChanged();
   if (spawnedCardHolderOnUI) spawnedCardHolderOnUI->object().SetActive(true);
@@ -391,7 +388,8 @@ void CardsHandler::Load() {
     }
   }
 
-  const auto counter = SaveLoadManager::GetCardCounter(n + std::string(SaveLoadManager::boughtCards));
+  const auto counter =
+      SaveLoadManager::GetCardCounter(n + std::string(SaveLoadManager::boughtCards));
   boughtCardCounter = counter.count;
   boughtCardLevel = counter.level;
   RecomputePosition();
@@ -416,8 +414,8 @@ void CardsHandler::Save() {
   Velka::Helpers::SerializedList<Card::SaveUnit> levels;
   for (const Card& card : cards->cards) levels.Add(card.GetSaveUnit());
   levels.Save(n + std::string(SaveLoadManager::cardLevels));
-  SaveLoadManager::SetCardCounter(n + std::string(SaveLoadManager::boughtCards),
-                                  boughtCardCounter, boughtCardLevel);
+  SaveLoadManager::SetCardCounter(n + std::string(SaveLoadManager::boughtCards), boughtCardCounter,
+                                  boughtCardLevel);
   Velka::Helpers::SerializedList<int> equipped;
   for (const EquipSlot& slot : equipSlots) equipped.Add(slot.CardID());
   equipped.Save(n + std::string(SaveLoadManager::equippedCards));

@@ -60,9 +60,7 @@ class CardsHandler : public platform::Component {
 
   // ---- Card levels (on neededCardCountsPerRarity) ----
   int GetNeededCard(const Card& card) const { return card.NeededCount(neededCardCountsPerRarity); }
-  bool IsCardMaxedOut(const Card& card) const {
-    return card.IsMaxedOut(neededCardCountsPerRarity);
-  }
+  bool IsCardMaxedOut(const Card& card) const { return card.IsMaxedOut(neededCardCountsPerRarity); }
 
   // ---- Pack level ----
   /// Bought cards the current pack level needs to rise.

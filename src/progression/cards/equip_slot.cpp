@@ -37,8 +37,7 @@ void EquipSlot::TriggerRemind() {
   if (anim) anim->SetTrigger("reminder");
 }
 
-void EquipSlot::EquipCard(Card* card, CardsHandler& cardsHandler, bool fromStart,
-                          bool ignoreAnim) {
+void EquipSlot::EquipCard(Card* card, CardsHandler& cardsHandler, bool fromStart, bool ignoreAnim) {
   (void)fromStart;
   if (!card || isLocked) return;
   if (_card) UnequipCard();
