@@ -318,6 +318,25 @@ TEST_F(CardsTest, AnInterruptedChoiceEquipsNothing) {
   EXPECT_EQ(h.PanelCard(), h.GetCard(1));
 }
 
+TEST_F(CardsTest, TheNextLevelInheritsNoEquipState) {
+  catalogue->cards[2].AddCard(1);
+  StoreProgress(*catalogue);
+  CardsHandler& h = LoadLevel();
+  h.EquipItem(h.GetCard(2));
+  h.EquippedItemSlot(0);
+  RunFrames(2);
+  ASSERT_TRUE(catalogue->cards[2].IsEquipped);
+  h.EquipItem(h.GetCard(2));  // a choice still waiting when the level goes
+  ASSERT_TRUE(CardsHandler::IsEquipping);
+  store.SetString(kEquipped, R"({"list":[-1,-1,-1]})");
+
+  scene().UnloadLevel();
+  RunFrames(1);
+  EXPECT_FALSE(CardsHandler::IsEquipping) << "the card panel would never open again";
+  LoadLevel();
+  EXPECT_FALSE(catalogue->cards[2].IsEquipped) << "the catalogue outlives the level's slots";
+}
+
 TEST_F(CardsTest, TheStoredCollectionReadsBackExactly) {
   SaveLoadManager::SetCurrency("Coins", 1000);
   CardsHandler& h = LoadLevel(R"("buyAmount1": 30, "buyPrice1": 10,)");
