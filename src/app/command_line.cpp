@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <filesystem>
 #include <limits>
 #include <string_view>
 
@@ -39,6 +40,20 @@ CLI::Validator Decimal(uint64_t lo, uint64_t hi) {
       "UINT");
 }
 
+// A file the program may create: a name, in a folder that exists.
+const CLI::Validator kNewFile(
+    [](const std::string& text) -> std::string {
+      if (text.empty()) return "needs a file name";
+      const std::filesystem::path parent = std::filesystem::path(text).parent_path();
+      std::error_code ec;
+      if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) {
+        return "the folder " + Shown(parent.string()) + " does not exist";
+      }
+      if (std::filesystem::is_directory(text, ec)) return Shown(text) + " is a folder";
+      return {};
+    },
+    "FILE");
+
 const CLI::Validator kNotEmpty(
     [](const std::string& text) -> std::string {
       return text.empty() ? "needs a folder name (leave the option out for the default)"
@@ -54,8 +69,9 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
   CLI::App cli{"Punchline: a 3D runner where your fists do the work."};
   cli.add_flag("--headless", o.headless,
                "Run without a window or audio device on a fixed 60 Hz clock");
-  cli.add_option("--frames", o.frames, "Stop a headless run after N frames")
-      ->transform(Decimal(1, 100'000'000));
+  CLI::Option* frames =
+      cli.add_option("--frames", o.frames, "Stop after N frames (a window runs until closed)")
+          ->transform(Decimal(1, 100'000'000));
   cli.add_option("--seed", o.seed, "Seed of the game's random source (same seed, same game)")
       ->transform(Decimal(0, std::numeric_limits<uint64_t>::max()));
   cli.add_option("--data-dir", o.dataDir,
@@ -63,8 +79,18 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
       ->check(kNotEmpty);
   cli.add_option("--scene", o.scene, "Build index of the scene to start in")
       ->transform(Decimal(0, static_cast<uint64_t>(std::numeric_limits<int>::max())));
+  CLI::Option* shot =
+      cli.add_option("--screenshot", o.screenshot,
+                     "Draw the game (offscreen without a display), write frame --at-frame as a PNG "
+                     "to FILE, then exit")
+          ->check(kNewFile);
+  cli.add_option("--at-frame", o.atFrame, "Frame (from 0) that --screenshot writes (default 0)")
+      ->transform(Decimal(0, 100'000'000))
+      ->needs(shot);
+  shot->excludes(cli.get_option("--headless"));
   try {
     cli.parse(argc, argv);
+    o.framesSet = frames->count() > 0;
   } catch (const CLI::CallForHelp&) {
     result.outcome = Outcome::Exit;
     result.message = cli.help();

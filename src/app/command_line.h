@@ -14,6 +14,9 @@ struct Options {
   uint64_t seed = 1;
   std::string dataDir;     // empty: PUNCHLINE_DATA_DIR or the user's data directory
   int scene = 0;           // build index of the first scene
+  bool framesSet = false;  // --frames was given (a window otherwise runs until it closes)
+  std::string screenshot;  // PNG written of frame atFrame, then the run ends ("" for none)
+  long long atFrame = 0;   // frame (from 0) the screenshot shows
 };
 
 class CommandLine {

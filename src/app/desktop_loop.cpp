@@ -7,10 +7,12 @@ namespace app {
 
 HeadlessRunner::Summary DesktopLoop::Run(platform::Engine& engine, long long frames,
                                          FramePacer& pacer, bool vsync,
-                                         const std::function<bool()>& keepGoing) {
+                                         const std::function<bool()>& keepGoing,
+                                         const std::function<void(long long)>& afterFrame) {
   long long done = 0;
   while ((frames < 0 || done < frames) && (!keepGoing || keepGoing())) {
     engine.Frame(pacer.NextFrame(engine.targetFrameRate(), vsync));
+    if (afterFrame) afterFrame(done);
     ++done;
   }
   HeadlessRunner::Summary s;

@@ -20,6 +20,8 @@
 #include "platform/input/input_system.h"
 #include "platform/null/null_audio_backend.h"
 #include "platform/openal/openal_backend.h"
+#include "platform/gl/gl_renderer.h"
+#include "platform/null/null_renderer.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/debug_shape_store.h"
 #include "platform/render/render_types.h"
@@ -112,6 +114,13 @@ void WireEngine(platform::Engine& engine, const Backends& backends) {
   }
   if (!engine.GetSystem<platform::Analytics>()) {
     engine.AddSystem(std::make_unique<platform::Analytics>(MakeAnalyticsClient(backends.dataDir)));
+  }
+  const bool drawn =
+      engine.GetSystem<platform::NullRenderer>() || engine.GetSystem<platform::GlRenderer>();
+  if (!drawn && backends.renderer == RendererBackend::Null) {
+    engine.AddSystem(std::make_unique<platform::NullRenderer>());
+  } else if (!drawn && backends.renderer == RendererBackend::Gl) {
+    engine.AddSystem(std::make_unique<platform::GlRenderer>());
   }
 }
 

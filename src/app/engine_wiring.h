@@ -13,6 +13,10 @@ namespace app {
 /// Registers every component, base and record type of every library. Safe to call again.
 void RegisterAllTypes();
 
+/// Who draws the frames: nobody, the null renderer (keeps what a frame would draw, for headless
+/// runs and tests) or the GL renderer (needs the window's GL context current).
+enum class RendererBackend { None, Null, Gl };
+
 /// Which real backends an engine gets. Tests leave out what they do not exercise.
 struct Backends {
   bool physics = true;  // the physics world on Bullet
@@ -22,6 +26,7 @@ struct Backends {
   bool controllerRumble = false;
   /// Analytics are appended to analytics.jsonl here; empty: they are only recorded.
   std::filesystem::path dataDir{};
+  RendererBackend renderer = RendererBackend::Null;
 };
 
 /// Registers every type and adds the engine's systems on the chosen backends.

@@ -1,10 +1,16 @@
 // The level-flow components' registered types.
 #include "levelflow/register_levelflow_types.h"
 
+#include "levelflow/audio_manager.h"
+#include "levelflow/in_game_ui.h"
+#include "levelflow/level_state.h"
 #include "levelflow/message_manager.h"
 #include "platform/core/type_registry.h"
 
 void RegisterLevelflowTypes() {
   auto& registry = platform::TypeRegistry::Get();
   registry.RegisterComponent<MessageManager>("MessageManager");
+  registry.RegisterComponent<AudioManager>("AudioManager");
+  registry.RegisterComponent<LevelState>("LevelState");
+  registry.RegisterComponent<InGameUI>("InGameUI");
 }

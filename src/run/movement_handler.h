@@ -7,12 +7,12 @@
 #include <glm/glm.hpp>
 #include <optional>
 
+#include "levelflow/level_state.h"
 #include "platform/anim/animator.h"
 #include "platform/core/component.h"
 #include "platform/core/easing_curve.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
-#include "run/level_state.h"
 
 class MovementHandler : public platform::Component {
  public:

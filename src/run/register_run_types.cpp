@@ -3,13 +3,11 @@
 
 #include "platform/core/type_registry.h"
 #include "run/hand_controller.h"
-#include "run/level_state.h"
 #include "run/movement_handler.h"
 #include "run/obstacle_behaviour.h"
 
 void RegisterRunTypes() {
   auto& registry = platform::TypeRegistry::Get();
-  registry.RegisterComponent<LevelState>("LevelState");
   registry.RegisterComponent<MovementHandler>("MovementHandler");
   registry.RegisterComponent<HandController>("HandController");
   registry.RegisterComponent<ObstacleBehaviour>("ObstacleBehaviour");

@@ -46,6 +46,13 @@ TEST(CommandLineTest, RejectsBadInputWithExitCode2) {
       {"--scene", "2147483648"},
       {"--wings"},
       {"--frames"},
+      {"--at-frame", "3"},  // nothing to take a screenshot of
+      {"--at-frame", "-1", "--screenshot", "a.png"},
+      {"--at-frame", "x", "--screenshot", "a.png"},
+      {"--screenshot", ""},
+      {"--screenshot", "/no/such/folder/a.png"},
+      {"--screenshot", "/"},                    // a folder, not a file
+      {"--screenshot", "a.png", "--headless"},  // needs the GL renderer
   };
   for (const auto& args : bad) {
     auto r = Parse(args);
@@ -56,6 +63,15 @@ TEST(CommandLineTest, RejectsBadInputWithExitCode2) {
     EXPECT_NE(first.find(args[0]), std::string::npos) << first;
     EXPECT_LT(first.size(), 100u) << first;
   }
+}
+
+TEST(CommandLineTest, ScreenshotsNameAFileAndAFrame) {
+  auto r = Parse({"--screenshot", "shot.png", "--at-frame", "30"});
+  ASSERT_EQ(r.outcome, app::CommandLine::Outcome::Run) << r.message;
+  EXPECT_EQ(r.options.screenshot, "shot.png");
+  EXPECT_EQ(r.options.atFrame, 30);
+  EXPECT_FALSE(r.options.framesSet) << "a window runs until it closes unless told";
+  EXPECT_TRUE(Parse({"--frames", "5"}).options.framesSet);
 }
 
 TEST(CommandLineTest, NumbersAreReadAsPlainDecimal) {

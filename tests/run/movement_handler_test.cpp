@@ -10,9 +10,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
+#include "levelflow/level_state.h"
 #include "platform/core/scene_loader.h"
 #include "platform/input/input_system.h"
-#include "run/level_state.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;

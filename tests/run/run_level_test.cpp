@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "levelflow/level_state.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
 #include "platform/rig/camera_rig.h"
-#include "run/level_state.h"
 #include "run/movement_handler.h"
 #include "support/engine_fixture.h"
 

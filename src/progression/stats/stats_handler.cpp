@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/services/log.h"
+#include "progression/currencies/currencies_handler.h"
 #include "progression/stored_state/stored_text.h"
 
 namespace Velka::Stats {
@@ -23,6 +24,30 @@ void StatsHandler::OnCreate() {
   for (size_t i = 0; i < stats.size(); ++i) {
     stats[i].id = static_cast<int>(i);
     stats[i].Init(*this);
+  }
+}
+
+void StatsHandler::OnFirstFrame() {
+  for (StatUnit& row : stats) {
+    if (row.stat) row.SetText(*row.stat);
+  }
+  if (CurrenciesHandler* money = CurrenciesHandler::GetInstance()) {
+    platform::Ref<StatsHandler> self(this);
+    money->OnCurrencyChanged.push_back([self] {
+      if (self) self->UpdatePurchaseUI();
+    });
+  } else if (!stats.empty()) {
+    platform::Log::Warning("StatsHandler: the level has no CurrenciesHandler; no row can sell.");
+  }
+  UpdatePurchaseUI();
+}
+
+void StatsHandler::UpdatePurchaseUI() {
+  for (StatUnit& row : stats) row.UpdatePurchaseUI();
+  // By index: a subscriber may add another while the list runs.
+  for (size_t i = 0; i < OnPurchaseUIUpdated.size(); ++i) {
+    auto call = OnPurchaseUIUpdated[i];
+    call();
   }
 }
 
@@ -58,7 +83,9 @@ void StatsHandler::UpgradeStat(int i) {
     platform::Log::Error("StatsHandler: no stat to upgrade in shop row " + std::to_string(i) + ".");
     return;
   }
-  stats[static_cast<size_t>(i)].stat->Upgrade();
+  StatUnit& row = stats[static_cast<size_t>(i)];
+  row.stat->Upgrade();
+  row.SetText(*row.stat);
   RaiseStatChanged();
 }
 

@@ -1,7 +1,8 @@
 // The per-level owner of the stats: the stat table, the shop rows that sell stat levels, and the
 // run-only temporary effects that stat gates, hits taken and fist changes add during a run.
 // At creation it becomes Instance and initialises every shop row in order (each loads its
-// stat's stored level). The run loop reads stored effect + temporary effect per stat.
+// stat's stored level); on its first frame it fills the rows and follows the coin balance. The
+// run loop reads stored effect + temporary effect per stat.
 #pragma once
 
 #include <functional>
@@ -40,23 +41,33 @@ class StatsHandler : public platform::Component {
   float GetTempEffect(StatTypes type) const;
   /// Raises OnStatChanged.
   void UpdateStats();
-  /// Upgrades the stat of shop row `i` (stored at once) and raises OnStatChanged; a row index
-  /// out of range, or a row without a stat, is logged and changes nothing.
+  /// Upgrades the stat of shop row `i` (stored at once), refreshes that row's effect texts and
+  /// raises OnStatChanged; a row index out of range, or a row without a stat, is logged and
+  /// changes nothing.
   void UpgradeStat(int i);
   /// The currency the stat shop charges.
   CurrencyTypes BuyCurrencyType() const { return buyCurrencyType_; }
 
   void Describe(platform::Fields& f) override;
   void OnCreate() override;
+  /// Fills every row's effect texts, follows the balance, and refreshes the rows.
+  void OnFirstFrame() override;
 
   std::vector<StatUnit> stats;  // the shop rows; a row's id is its index here
   platform::DataRef<StatsDB> statsDB;
   std::vector<float> tempEffects;  // indexed by the StatTypes value; starts empty
   /// Raised after every upgrade and by UpdateStats.
   std::vector<std::function<void()>> OnStatChanged;
+  /// Raised after every shop refresh (start, balance changes, purchases): the player re-derives
+  /// its run attributes here, as a refresh that does not come from the level start.
+  std::vector<std::function<void()>> OnPurchaseUIUpdated;
 
  private:
+  friend class Velka::Stats::StatUnit;  // a purchase refreshes every row
+
   void RaiseStatChanged();
+  /// UpdatePurchaseUI on every row in order, then OnPurchaseUIUpdated.
+  void UpdatePurchaseUI();
 
   CurrencyTypes buyCurrencyType_ = CurrencyTypes::Coins;
 };

@@ -1,4 +1,6 @@
 // The component index: what it lists, in which order, and the notices systems hear.
+#include "platform/core/component_index.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/component_index.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
 #include "support/engine_fixture.h"
@@ -68,7 +69,8 @@ TEST_F(ComponentIndexTest, EveryChangeOfLifeOrActivityIsHeard) {
       // The child switched off itself stays inactive: only A hears.
       {"switch the parent off", [&] { parent.SetActive(false); }, {"A Deactivated"}},
       {"switch the parent on", [&] { parent.SetActive(true); }, {"A Activated"}},
-      {"move under an inactive parent", [&] { a.transform().SetParent(&off.transform()); },
+      {"move under an inactive parent",
+       [&] { a.transform().SetParent(&off.transform()); },
        {"A Deactivated"}},
       {"move back", [&] { a.transform().SetParent(&parent.transform()); }, {"A Activated"}},
       {"copy", [&] { scene().Instantiate(a).SetName("Copy"); }, {"A Added"}},

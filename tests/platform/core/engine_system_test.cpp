@@ -1,4 +1,6 @@
 // Systems: phase order, order within a phase, and isolation of a system that throws.
+#include "platform/core/engine_system.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/ref.h"
-#include "platform/core/engine_system.h"
 #include "platform/services/log.h"
 #include "support/engine_fixture.h"
 
@@ -52,11 +53,12 @@ TEST_F(EngineSystemTest, PhasesRunInFrameOrderAndSystemsByOrderWithinEach) {
   engine->AddSystem(std::make_unique<PhaseRecorder>("late", 500));
   engine->AddSystem(std::make_unique<PhaseRecorder>("early", 100));
   engine->AddSystem(std::make_unique<PhaseRecorder>("early2", 100));  // same order: as added
-  engine->Frame(0.021f);  // one physics step
+  engine->Frame(0.021f);                                              // one physics step
   std::vector<std::string> expected;
   for (const char* phase :
        {"Input", "InterfaceEvents", "PhysicsStep", "Animate", "Layout", "Render", "EndOfFrame"}) {
-    for (const char* s : {"early", "early2", "late"}) expected.push_back(std::string(s) + "." + phase);
+    for (const char* s : {"early", "early2", "late"})
+      expected.push_back(std::string(s) + "." + phase);
   }
   EXPECT_EQ(gTrace, expected);
 

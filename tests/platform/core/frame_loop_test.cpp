@@ -6,9 +6,9 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/ref.h"
+#include "platform/core/type_registry.h"
 #include "platform/services/log.h"
 #include "support/engine_fixture.h"
-#include "platform/core/type_registry.h"
 
 using namespace platform;
 

@@ -1,8 +1,9 @@
 // Instantiate: a deep copy whose references into the copied tree point at the copies while
 // references outside it are kept; OnCreate sees the remapped references; Refs to a copy test
 // false once it is destroyed.
-#include <stdexcept>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"

@@ -10,7 +10,6 @@
 #include "platform/core/type_registry.h"
 #include "platform/services/log.h"
 #include "support/engine_fixture.h"
-#include "platform/core/type_registry.h"
 
 using namespace platform;
 

@@ -1,11 +1,12 @@
 // Cached world transforms and the feed that tells a reader which watched ones moved.
+#include "platform/core/transform_feed.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
 #include "platform/core/scene.h"
-#include "platform/core/transform_feed.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;

@@ -40,16 +40,16 @@ TEST_F(TransformTest, EulerAppliesZThenXThenY) {
     glm::vec3 euler;
     glm::vec3 forward;
   } cases[] = {
-      {{0, 90, 0}, {1, 0, 0}},    // yaw right
-      {{-90, 0, 0}, {0, 1, 0}},   // pitch up
-      {{0, 0, 90}, {0, 0, 1}},    // roll keeps forward
+      {{0, 90, 0}, {1, 0, 0}},   // yaw right
+      {{-90, 0, 0}, {0, 1, 0}},  // pitch up
+      {{0, 0, 90}, {0, 0, 1}},   // roll keeps forward
       {{30, 90, 0}, {0.866f, -0.5f, 0}},
   };
   for (const auto& c : cases) {
     glm::quat q = EulerToQuat(c.euler);
     ExpectNear(q * glm::vec3(0, 0, 1), c.forward, "forward");
-    ExpectNear(EulerToQuat(QuatToEuler(q)) * glm::vec3(0.3f, 0.5f, 0.7f), q * glm::vec3(0.3f, 0.5f, 0.7f),
-               "euler round trip");
+    ExpectNear(EulerToQuat(QuatToEuler(q)) * glm::vec3(0.3f, 0.5f, 0.7f),
+               q * glm::vec3(0.3f, 0.5f, 0.7f), "euler round trip");
   }
   ExpectNear(QuatToEuler(EulerToQuat({10, 20, 30})), {10, 20, 30}, "angles read back");
   ExpectNear(QuatToEuler(EulerToQuat({0, -90, 0})), {0, 270, 0}, "angles wrap into [0, 360)");
@@ -67,8 +67,8 @@ TEST_F(TransformTest, PointConversionsRoundTripThroughAParentChain) {
   ExpectNear(b.transform().forward(), {1, 0, 0}, "child forward follows the parent");
   glm::vec3 p{5, -1, 2};
   ExpectNear(b.transform().TransformPoint(b.transform().InverseTransformPoint(p)), p, "round trip");
-  ExpectNear(glm::vec3(b.transform().localToWorld() * glm::vec4(0, 0, 0, 1)), b.transform().position(),
-             "matrix agrees");
+  ExpectNear(glm::vec3(b.transform().localToWorld() * glm::vec4(0, 0, 0, 1)),
+             b.transform().position(), "matrix agrees");
 }
 
 TEST_F(TransformTest, ReparentingKeepsOrResetsTheWorldPlace) {

@@ -9,9 +9,10 @@
 #include <set>
 #include <string>
 
+#include "platform/core/asset_catalogue.h"
 #include "platform/core/data_assets.h"
 #include "platform/core/load_error.h"
-#include "platform/core/asset_catalogue.h"
+#include "progression/stored_state/stored_text.h"
 #include "support/engine_fixture.h"
 #include "support/scratch_dir.h"
 
@@ -23,9 +24,7 @@ using Velka::Stats::StatsDB;
 class StatsDBTest : public testing_support::EngineFixture {};
 
 TEST_F(StatsDBTest, TheGamesTableHoldsEveryStatOnce) {
-  // The icons are the atlas's sprites; no renderer runs here to declare them.
-  for (const char* icon : {"stat_rate", "stat_year", "stat_range", "stat_power", "stat_income"})
-    engine->assets().Declare(platform::AssetKind::Sprite, icon);
+  // The icons are the atlas's sprites, which the wiring declares by name.
   StatsDB& db = engine->dataAssets().Get<StatsDB>("stats");
   ASSERT_EQ(db.stats.size(), 5u);
   std::set<StatTypes> seen;
@@ -34,7 +33,7 @@ TEST_F(StatsDBTest, TheGamesTableHoldsEveryStatOnce) {
     EXPECT_GE(s.MaxLevel(), 1) << s.Name();
     EXPECT_FALSE(s.Name().empty());
     EXPECT_FALSE(s.Description().empty()) << s.Name();
-    EXPECT_FALSE(s.Icon().empty()) << s.Name();
+    EXPECT_EQ(s.Icon().name, "stat_" + StoredText::EnumName(s.StatType())) << s.Name();
   }
   for (StatTypes t :
        {StatTypes::Rate, StatTypes::Year, StatTypes::Range, StatTypes::Power, StatTypes::Income}) {

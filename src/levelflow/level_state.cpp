@@ -1,5 +1,5 @@
 // The level's run flags and their class-wide owner.
-#include "run/level_state.h"
+#include "levelflow/level_state.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"

@@ -1,7 +1,8 @@
 // LevelState: the two flags of a level's life that the run reads, `levelStarted` (the first
-// tap happened) and `levelFinished` (an ending began). Until the level flow owner exists it
-// stands in for it; the level flow sets the flags, the run only reads them.
-// One per level, reached through `instance` or GetInstance().
+// tap happened) and `levelFinished` (an ending began). A level's InGameUI is its LevelState; a
+// bare one stands in for it in levels without an interface (the run's test level). The level
+// flow sets the flags, the run only reads them. One per level, reached through `instance` or
+// GetInstance().
 #pragma once
 
 #include "platform/core/component.h"
@@ -16,7 +17,7 @@ class LevelState : public platform::Component {
   static LevelState* GetInstance();
 
   /// The first tap: the run may move from now on.
-  void StartLevel();
+  virtual void StartLevel();
   /// An ending began: the run stops moving. Neither flag is ever cleared within a level.
   void FinishLevel();
 

@@ -1,0 +1,348 @@
+// The GL drawing of a frame's DrawList. Every quad of the frame goes into one vertex buffer that
+// is uploaded once; draw calls are runs of quads sharing texture, scissor and space. Meshes are
+// one instanced call per batch.
+#include "platform/gl/gl_renderer.h"
+
+#include <cmath>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <stdexcept>
+
+#include "platform/core/engine.h"
+#include "platform/gl/shader_sources.h"
+#include "platform/render/sprite_atlas.h"
+
+namespace platform {
+namespace {
+
+const glm::vec3 kToLight = glm::normalize(glm::vec3(0.4f, 1.0f, -0.7f));
+constexpr float kAmbient = 0.4f;
+
+const void* Offset(size_t bytes) {
+  return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes));
+}
+
+void Put(float* out, glm::vec4 v) { std::memcpy(out, glm::value_ptr(v), sizeof(float) * 4); }
+
+}  // namespace
+
+GlRenderer::GlRenderer() {
+  meshShader_ =
+      std::make_unique<GlShader>(shader_sources::kMeshVertex, shader_sources::kMeshFragment);
+  quadShader_ =
+      std::make_unique<GlShader>(shader_sources::kQuadVertex, shader_sources::kQuadFragment);
+  text_ = std::make_unique<TextRasterizer>();
+  labels_ = std::make_unique<LabelTextureCache>(*text_);
+
+  const SpriteAtlas& atlas = SpriteAtlas::Get();
+  glGenTextures(1, &atlas_);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width(), atlas.height(), 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, atlas.pixels().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+  glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &quadVao_);
+  glGenBuffers(1, &quadVbo_);
+  glGenBuffers(1, &quadIbo_);
+  SetUpQuadArray(quadVao_, quadVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);  // recorded in the quad vertex array
+  glGenVertexArrays(1, &lineVao_);
+  glGenBuffers(1, &lineVbo_);
+  SetUpQuadArray(lineVao_, lineVbo_);
+  glBindVertexArray(0);
+  if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+    throw std::runtime_error("GL renderer set-up failed with GL error " + std::to_string(e));
+  }
+}
+
+GlRenderer::~GlRenderer() {
+  meshes_.clear();
+  labels_.reset();
+  glDeleteBuffers(1, &lineVbo_);
+  glDeleteVertexArrays(1, &lineVao_);
+  glDeleteBuffers(1, &quadIbo_);
+  glDeleteBuffers(1, &quadVbo_);
+  glDeleteVertexArrays(1, &quadVao_);
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteTextures(1, &atlas_);
+}
+
+void GlRenderer::SetUpQuadArray(GLuint vao, GLuint vbo) {
+  using V = QuadVertex;
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  struct Attribute {
+    GLint size;
+    size_t offset;
+  };
+  const Attribute attributes[] = {{3, offsetof(V, position)}, {2, offsetof(V, local)},
+                                  {4, offsetof(V, rect)},     {4, offsetof(V, color)},
+                                  {4, offsetof(V, fill0)},    {4, offsetof(V, fill1)},
+                                  {2, offsetof(V, tiles)}};
+  for (GLuint i = 0; i < 7; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribPointer(i, attributes[i].size, GL_FLOAT, GL_FALSE, sizeof(V),
+                          Offset(attributes[i].offset));
+  }
+}
+
+GlMesh& GlRenderer::Mesh(const std::string& name, bool lowDetail) {
+  auto it = meshes_.find({name, lowDetail});
+  if (it == meshes_.end()) {
+    const auto detail = lowDetail ? PrimitiveMesh::Detail::Low : PrimitiveMesh::Detail::Full;
+    it = meshes_
+             .emplace(std::pair{name, lowDetail},
+                      std::make_unique<GlMesh>(PrimitiveMesh::Build(name, detail), instanceBuffer_))
+             .first;
+  }
+  return *it->second;
+}
+
+void GlRenderer::AddQuad(const DrawList::UiQuad& q, bool interface) {
+  GLuint labelTexture = 0;
+  std::array<glm::vec3, 4> corners = q.corners;
+  glm::vec4 rect = q.uvRect;
+  if (q.label >= 0) {
+    const DrawList::Label& label = list_.labels[static_cast<size_t>(q.label)];
+    const LabelTextureCache::Entry& e = labels_->Get(label.text, label.pixelSize);
+    if (!e.texture) return;
+    // The text's own size, centred in the label's rectangle.
+    glm::vec3 center = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+    glm::vec3 right = corners[1] - corners[0], up = corners[3] - corners[0];
+    right = glm::length(right) > 0 ? glm::normalize(right) : glm::vec3(1, 0, 0);
+    up = glm::length(up) > 0 ? glm::normalize(up) : glm::vec3(0, 1, 0);
+    const float hw = static_cast<float>(e.width) * label.unitsPerPixel * 0.5f;
+    const float hh = static_cast<float>(e.height) * label.unitsPerPixel * 0.5f;
+    glm::vec3 lowerLeft = center - right * hw - up * hh;
+    if (!q.world) lowerLeft = glm::round(lowerLeft);  // whole pixels keep screen text crisp
+    corners = {lowerLeft, lowerLeft + right * 2.0f * hw,
+               lowerLeft + right * 2.0f * hw + up * 2.0f * hh, lowerLeft + up * 2.0f * hh};
+    labelTexture = e.texture;
+    rect = e.uv;
+  }
+  static const glm::vec2 kLocal[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (int i = 0; i < 4; ++i) {
+    QuadVertex v{};
+    std::memcpy(v.position, glm::value_ptr(corners[static_cast<size_t>(i)]), sizeof v.position);
+    v.local[0] = kLocal[i].x;
+    v.local[1] = kLocal[i].y;
+    Put(v.rect, rect);
+    const Color& c = q.colors[static_cast<size_t>(i)];
+    Put(v.color, {c.r, c.g, c.b, c.a});
+    Put(v.fill0,
+        {static_cast<float>(q.fill.mode), q.fill.amount, q.fill.center.x, q.fill.center.y});
+    // w picks the texture: 1 for the label textures, 0 for the sprite atlas.
+    Put(v.fill1, {q.fill.direction.x, q.fill.direction.y, q.fill.span, labelTexture ? 1.0f : 0.0f});
+    v.tiles[0] = q.tiles.x;
+    v.tiles[1] = q.tiles.y;
+    quads_.push_back(v);
+  }
+  const size_t index = quads_.size() / 4 - 1;
+  if (!runs_.empty()) {
+    Run& last = runs_.back();
+    const bool textureFits =
+        !labelTexture || !last.labelTexture || last.labelTexture == labelTexture;
+    if (textureFits && last.scissor == q.scissor && last.world == q.world &&
+        last.interface == interface) {
+      if (labelTexture) last.labelTexture = labelTexture;
+      ++last.count;
+      return;
+    }
+  }
+  runs_.push_back({labelTexture, q.scissor, q.world, interface, index, 1});
+}
+
+void GlRenderer::AddBillboard(const DrawList::Billboard& b) {
+  DrawList::UiQuad q;
+  q.corners = {b.center - b.right - b.up, b.center + b.right - b.up, b.center + b.right + b.up,
+               b.center - b.right + b.up};
+  q.uvRect = b.uvRect;
+  q.colors = {b.color, b.color, b.color, b.color};
+  q.world = true;
+  AddQuad(q, false);
+}
+
+void GlRenderer::BuildQuads() {
+  quads_.clear();
+  runs_.clear();
+  if (list_.hasCamera) {
+    for (const auto& s : list_.sprites) AddBillboard(s);
+    for (const auto& p : list_.particles) AddBillboard(p);
+    for (const auto& l : list_.worldLabels) AddQuad(l, false);
+  }
+  for (const auto& q : list_.interface) {
+    if (q.world && !list_.hasCamera) continue;
+    AddQuad(q, true);
+  }
+  const size_t quadCount = quads_.size() / 4;
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads_.size() * sizeof(QuadVertex)),
+               quads_.data(), GL_STREAM_DRAW);
+  if (quadCount > quadIndexCapacity_) {
+    quadIndexCapacity_ = std::max(quadCount, quadIndexCapacity_ * 2);
+    std::vector<uint32_t> indices;
+    indices.reserve(quadIndexCapacity_ * 6);
+    for (uint32_t i = 0; i < quadIndexCapacity_; ++i) {
+      const uint32_t b = i * 4;
+      indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+    glBindVertexArray(quadVao_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+  }
+}
+
+void GlRenderer::DrawMeshes() {
+  instances_.clear();
+  for (const auto& b : list_.batches) {
+    for (const auto& inst : b.instances) {
+      GlMesh::Instance gi;
+      std::memcpy(gi.model, glm::value_ptr(inst.model), sizeof gi.model);
+      const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(inst.model)));
+      for (int c = 0; c < 3; ++c) Put(&gi.normal[c * 4], glm::vec4(normal[c], 0));
+      Put(gi.color, {inst.color.r, inst.color.g, inst.color.b, inst.color.a});
+      instances_.push_back(gi);
+    }
+  }
+  if (instances_.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(instances_.size() * sizeof(GlMesh::Instance)),
+               instances_.data(), GL_STREAM_DRAW);
+  meshShader_->Use();
+  glUniformMatrix4fv(meshShader_->Uniform("uViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(viewProjection_));
+  glUniform3fv(meshShader_->Uniform("uToLight"), 1, glm::value_ptr(kToLight));
+  glUniform1f(meshShader_->Uniform("uAmbient"), kAmbient);
+  glUniform1i(meshShader_->Uniform("uAtlas"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  const GLint tiling = meshShader_->Uniform("uTilingOffset");
+  const GLint rect = meshShader_->Uniform("uRect");
+  const GLint textured = meshShader_->Uniform("uTextured");
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  // The meshes' outward windings look clockwise through the left-handed view.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  size_t first = 0;
+  for (const auto& b : list_.batches) {
+    if (b.instances.empty()) continue;
+    glUniform4fv(tiling, 1, glm::value_ptr(b.tilingOffset));
+    glUniform1i(textured, b.texture.empty() ? 0 : 1);
+    const glm::vec4 uv = builder_.UvRect(b.texture);
+    glUniform4fv(rect, 1, glm::value_ptr(uv));
+    Mesh(b.mesh, b.lowDetail).DrawInstances(first, b.instances.size());
+    first += b.instances.size();
+    ++drawCalls_;
+  }
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::DrawRuns(bool interface) {
+  const glm::mat4 screen = glm::ortho(0.0f, static_cast<float>(list_.screen.x), 0.0f,
+                                      static_cast<float>(list_.screen.y), -1.0f, 1.0f);
+  quadShader_->Use();
+  const GLint transform = quadShader_->Uniform("uTransform");
+  glUniform1i(quadShader_->Uniform("uTexture"), 0);
+  glUniform1i(quadShader_->Uniform("uLabels"), 1);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glActiveTexture(GL_TEXTURE1);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(quadVao_);
+  for (const Run& r : runs_) {
+    if (r.interface != interface) continue;
+    glUniformMatrix4fv(transform, 1, GL_FALSE, glm::value_ptr(r.world ? viewProjection_ : screen));
+    if (r.world) {
+      glEnable(GL_DEPTH_TEST);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+    }
+    if (r.scissor >= 0) {
+      const glm::ivec4 s = list_.scissors[static_cast<size_t>(r.scissor)];
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(s.x, s.y, s.z, s.w);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glBindTexture(GL_TEXTURE_2D, r.labelTexture ? r.labelTexture : atlas_);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count * 6), GL_UNSIGNED_INT,
+                   Offset(r.first * 6 * sizeof(uint32_t)));
+    ++drawCalls_;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::DrawLines() {
+  if (list_.lines.empty() || !list_.hasCamera) return;
+  lines_.clear();
+  const glm::vec4 white = builder_.UvRect("white");
+  for (const auto& l : list_.lines) {
+    for (glm::vec3 p : {l.from, l.to}) {
+      QuadVertex v{};
+      std::memcpy(v.position, glm::value_ptr(p), sizeof v.position);
+      Put(v.rect, white);
+      Put(v.color, {l.color.r, l.color.g, l.color.b, l.color.a});
+      v.fill1[0] = 1;
+      v.tiles[0] = v.tiles[1] = 1;
+      lines_.push_back(v);
+    }
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines_.size() * sizeof(QuadVertex)),
+               lines_.data(), GL_STREAM_DRAW);
+  quadShader_->Use();
+  glUniformMatrix4fv(quadShader_->Uniform("uTransform"), 1, GL_FALSE,
+                     glm::value_ptr(viewProjection_));
+  glUniform1i(quadShader_->Uniform("uTexture"), 0);
+  glUniform1i(quadShader_->Uniform("uLabels"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glEnable(GL_DEPTH_TEST);
+  glBindVertexArray(lineVao_);
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines_.size()));
+  glBindVertexArray(0);
+  ++drawCalls_;
+}
+
+void GlRenderer::Render() {
+  if (!engine_) return;
+  drawCalls_ = 0;
+  builder_.Build(*engine_, list_);
+  labels_->BeginFrame();
+  if (list_.screen.x <= 0 || list_.screen.y <= 0) return;
+  viewProjection_ = list_.projection * list_.view;
+  glViewport(0, 0, list_.screen.x, list_.screen.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  const Color bg = list_.hasCamera ? list_.background : Color{0, 0, 0, 1};
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  BuildQuads();
+  labels_->FinishUploads();
+  if (list_.hasCamera) DrawMeshes();
+  DrawRuns(false);
+  DrawLines();
+  DrawRuns(true);
+}
+
+}  // namespace platform

@@ -1,0 +1,424 @@
+// Builds a frame's DrawList from the scene. Interface trees are walked depth first in child
+// order, so later siblings draw on top; a RectMask narrows the scissor of everything below it.
+#include "platform/null/draw_list_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <numbers>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
+#include "platform/render/debug_shape_store.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
+#include "platform/render/primitive_mesh.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_label.h"
+
+namespace platform {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr int kSphereLineSegments = 24;
+constexpr float kParticleSpeed = 2.5f;    // world units per second
+constexpr float kParticleGravity = 4.0f;  // world units per second squared
+constexpr float kParticleSize = 0.15f;    // half-width at birth, world units
+constexpr int kMinLabelPixels = 4;
+constexpr int kMaxLabelPixels = 256;
+
+std::array<Color, 4> Same(Color c) { return {c, c, c, c}; }
+
+glm::vec3 Apply(const glm::mat4& m, glm::vec3 p) { return glm::vec3(m * glm::vec4(p, 1.0f)); }
+
+// A fixed pseudo-random direction per particle, so a frame draws the same every run.
+glm::vec3 ParticleDirection(int i) {
+  const float golden = 2.39996323f;
+  const float y =
+      0.3f + 0.7f * (static_cast<float>(i) + 0.5f) / DrawListBuilder::kParticlesPerEffect;
+  const float r = std::sqrt(std::max(0.0f, 1 - y * y));
+  const float a = golden * static_cast<float>(i);
+  return {r * std::cos(a), y, r * std::sin(a)};
+}
+
+DrawList::Fill FillFor(const Image& image) {
+  DrawList::Fill f;
+  if (image.type() != ImageType::Filled) return f;
+  f.amount = image.fillAmount();
+  const int o = image.fillOrigin();
+  switch (image.fillMethod()) {
+    case FillMethod::Horizontal:
+      f.mode = 1;
+      f.center = o == 1 ? glm::vec2(1, 0) : glm::vec2(0, 0);
+      f.direction = o == 1 ? glm::vec2(-1, 0) : glm::vec2(1, 0);
+      break;
+    case FillMethod::Vertical:
+      f.mode = 1;
+      f.center = o == 1 ? glm::vec2(0, 1) : glm::vec2(0, 0);
+      f.direction = o == 1 ? glm::vec2(0, -1) : glm::vec2(0, 1);
+      break;
+    case FillMethod::Radial90: {  // from a corner: bottom-left, top-left, top-right, bottom-right
+      static const glm::vec2 kCenter[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+      static const glm::vec2 kStart[4] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+      const int k = std::clamp(o, 0, 3);
+      f = {2, f.amount, kCenter[k], kStart[k], kPi * 0.5f};
+      break;
+    }
+    case FillMethod::Radial180: {  // from an edge's middle: bottom, left, top, right
+      static const glm::vec2 kCenter[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+      static const glm::vec2 kStart[4] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+      const int k = std::clamp(o, 0, 3);
+      f = {2, f.amount, kCenter[k], kStart[k], kPi};
+      break;
+    }
+    case FillMethod::Radial360: {  // about the centre, starting at the bottom, right, top, left
+      static const glm::vec2 kStart[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+      f = {2, f.amount, {0.5f, 0.5f}, kStart[std::clamp(o, 0, 3)], 2 * kPi};
+      break;
+    }
+  }
+  return f;
+}
+
+bool UnderCanvas(const Transform& t) {
+  for (const Transform* p = &t; p; p = p->parent()) {
+    if (p->object().GetComponent<Canvas>()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+const SpriteRect& DrawListBuilder::Sprite(const std::string& name) {
+  auto it = sprites_.find(name);
+  if (it == sprites_.end()) {
+    const SpriteAtlas& atlas = SpriteAtlas::Get();
+    it = sprites_.emplace(name, atlas.Find(name.empty() ? std::string_view("white") : name)).first;
+  }
+  return it->second;
+}
+
+glm::vec4 DrawListBuilder::UvRect(const std::string& sprite) {
+  const SpriteAtlas& atlas = SpriteAtlas::Get();
+  const SpriteRect& r = Sprite(sprite);
+  const float w = static_cast<float>(std::max(atlas.width(), 1));
+  const float h = static_cast<float>(std::max(atlas.height(), 1));
+  // Half a texel in, so filtering never reaches the neighbouring sprite.
+  return {(static_cast<float>(r.x) + 0.5f) / w, (static_cast<float>(r.y + r.height) - 0.5f) / h,
+          (static_cast<float>(r.x + r.width) - 0.5f) / w, (static_cast<float>(r.y) + 0.5f) / h};
+}
+
+void DrawListBuilder::Build(Engine& engine, DrawList& out) {
+  out.Clear();
+  out.screen = {engine.screenWidth(), engine.screenHeight()};
+  if (Camera* cam = Camera::Main()) {
+    out.hasCamera = true;
+    out.view = cam->viewMatrix();
+    out.projection = cam->projectionMatrix();
+    out.cameraPosition = cam->transform().position();
+    out.background = cam->backgroundColor();
+  }
+  AddMeshes(engine, out);
+  AddSpritesAndParticles(engine, out);
+  AddWorldLabels(engine, out);
+
+  canvases_.clear();
+  engine.scene().componentIndex().Collect(canvases_);
+  // Nested canvases draw as part of the tree they sit in.
+  std::erase_if(canvases_, [](Canvas* c) {
+    const Transform* parent = c->transform().parent();
+    return parent && UnderCanvas(*parent);
+  });
+  std::stable_sort(canvases_.begin(), canvases_.end(), [](Canvas* a, Canvas* b) {
+    if (a->isScreenSpace() != b->isScreenSpace()) return !a->isScreenSpace();
+    return a->sortingOrder() < b->sortingOrder();
+  });
+  for (Canvas* c : canvases_) AddCanvas(*c, out);
+
+  if (engine.debugShapes()) {
+    DebugShapeStore& store = DebugShapeStore::Of(engine);
+    for (const auto& l : store.lines()) out.lines.push_back({l.from, l.to, l.color});
+    for (const auto& s : store.spheres()) {
+      // Three great circles.
+      for (int axis = 0; axis < 3; ++axis) {
+        for (int i = 0; i < kSphereLineSegments; ++i) {
+          auto at = [&](int k) {
+            const float a = 2 * kPi * static_cast<float>(k) / kSphereLineSegments;
+            glm::vec3 p(0.0f);
+            p[(axis + 1) % 3] = std::cos(a) * s.radius;
+            p[(axis + 2) % 3] = std::sin(a) * s.radius;
+            return s.center + p;
+          };
+          out.lines.push_back({at(i), at(i + 1), s.color});
+        }
+      }
+    }
+  }
+}
+
+void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
+  static const Material kDefault;
+  // The view frustum's six planes (inside: dot(n, p) + d >= 0), from the clip matrix's rows.
+  std::array<glm::vec4, 6> planes{};
+  const glm::mat4 clip = out.projection * out.view;
+  const glm::vec4 w(clip[0][3], clip[1][3], clip[2][3], clip[3][3]);
+  for (int axis = 0; axis < 3; ++axis) {
+    const glm::vec4 row(clip[0][axis], clip[1][axis], clip[2][axis], clip[3][axis]);
+    planes[static_cast<size_t>(axis * 2)] = w + row;
+    planes[static_cast<size_t>(axis * 2 + 1)] = w - row;
+  }
+  // Screen pixels per world unit at one unit of depth, for the detail choice.
+  const float pixelsPerUnit = out.projection[1][1] * 0.5f * static_cast<float>(out.screen.y);
+  // Whether a mesh shows at all, and whether it is small enough for low detail.
+  auto place = [&](const glm::mat4& model, float radius, bool& low) {
+    low = false;
+    if (!out.hasCamera) return true;
+    const glm::vec3 center(model[3]);
+    const float scale =
+        std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                  glm::length(glm::vec3(model[2]))});
+    for (const glm::vec4& p : planes) {
+      if (glm::dot(glm::vec3(p), center) + p.w < -radius * scale * glm::length(glm::vec3(p))) {
+        return false;
+      }
+    }
+    const float depth = (out.view * glm::vec4(center, 1)).z;
+    low = depth > 0 && radius * scale * pixelsPerUnit / depth < kLowDetailRadiusPixels;
+    return true;
+  };
+  size_t last = 0;
+  for (Component* c : engine.scene().componentIndex().All<MeshRenderer>()) {
+    auto* r = static_cast<MeshRenderer*>(c);
+    if (!r->alive() || !r->isActiveAndEnabled()) continue;
+    const std::string& mesh = r->mesh().name;
+    if (!MeshRenderer::IsPrimitive(mesh)) continue;
+    const glm::mat4& model = r->transform().localToWorld();
+    bool low = false;
+    if (!place(model, PrimitiveMesh::BoundingRadius(mesh), low)) continue;
+    const Material& m = r->materialCount() ? *r->materials().front() : kDefault;
+    const glm::vec4 tiling(m.mainTextureScale, m.mainTextureOffset);
+    auto matches = [&](const DrawList::MeshBatch& b) {
+      return b.mesh == mesh && b.lowDetail == low && b.texture == m.mainTexture &&
+             b.tilingOffset == tiling;
+    };
+    // Neighbours usually share a batch: try the last one before searching.
+    if (last >= out.batches.size() || !matches(out.batches[last])) {
+      auto it = std::find_if(out.batches.begin(), out.batches.end(), matches);
+      if (it == out.batches.end()) {
+        out.batches.push_back({mesh, low, m.mainTexture, tiling, {}});
+        it = out.batches.end() - 1;
+      }
+      last = static_cast<size_t>(it - out.batches.begin());
+    }
+    out.batches[last].instances.push_back({model, m.color});
+  }
+}
+
+void DrawListBuilder::AddSpritesAndParticles(Engine& engine, DrawList& out) {
+  const ComponentIndex& index = engine.scene().componentIndex();
+  for (Component* c : index.All<SpriteRenderer>()) {
+    auto* s = static_cast<SpriteRenderer*>(c);
+    if (!s->alive() || !s->isActiveAndEnabled() || s->sprite().empty()) continue;
+    const SpriteRect& rect = Sprite(s->sprite().name);
+    const Transform& t = s->transform();
+    const glm::vec3 scale = t.lossyScale();
+    const float hw = static_cast<float>(rect.width) / kSpritePixelsPerUnit * 0.5f * scale.x;
+    const float hh = static_cast<float>(rect.height) / kSpritePixelsPerUnit * 0.5f * scale.y;
+    out.sprites.push_back(
+        {t.position(), t.right() * hw, t.up() * hh, UvRect(s->sprite().name), s->color()});
+  }
+  if (!out.hasCamera) return;
+  const glm::mat4 camToWorld = glm::inverse(out.view);
+  const glm::vec3 camRight = glm::normalize(glm::vec3(camToWorld[0]));
+  const glm::vec3 camUp = glm::normalize(glm::vec3(camToWorld[1]));
+  const glm::vec4 uv = UvRect(SpriteAtlas::Get().Has("circle") ? "circle" : "white");
+  for (Component* c : index.All<ParticleEffect>()) {
+    auto* p = static_cast<ParticleEffect*>(c);
+    if (!p->alive() || !p->isActiveAndEnabled() || !p->isPlaying()) continue;
+    const float duration = std::max(p->duration(), 0.01f);
+    const glm::vec3 origin = p->transform().position();
+    for (int i = 0; i < kParticlesPerEffect; ++i) {
+      float t = p->playTime();
+      // A looping effect staggers its particles so the stream never empties.
+      if (p->loop())
+        t = std::fmod(t + duration * static_cast<float>(i) / kParticlesPerEffect, duration);
+      const float life = t / duration;
+      if (life >= 1) continue;
+      const glm::vec3 pos = origin + ParticleDirection(i) * kParticleSpeed * t -
+                            glm::vec3(0, 0.5f * kParticleGravity * t * t, 0);
+      const float half = kParticleSize * (1 - life);
+      Color col = p->startColor();
+      col.a *= 1 - life;
+      out.particles.push_back({pos, camRight * half, camUp * half, uv, col});
+    }
+  }
+}
+
+void DrawListBuilder::AddWorldLabels(Engine& engine, DrawList& out) {
+  for (Component* c : engine.scene().componentIndex().All<TextLabel>()) {
+    auto* label = static_cast<TextLabel*>(c);
+    if (!label->alive() || !label->isActiveAndEnabled() || label->text().empty()) continue;
+    if (UnderCanvas(label->transform())) continue;
+    const Transform& t = label->transform();
+    const float height = label->fontSize() / 10 * t.lossyScale().y;
+    const glm::vec3 r = t.right() * height * 0.5f, u = t.up() * height * 0.5f;
+    const glm::vec3 p = t.position();
+    const CornerGradient g = label->CornerColors();
+    DrawList::UiQuad q;
+    q.corners = {p - r - u, p + r - u, p + r + u, p - r + u};
+    q.colors = {g.bottomLeft, g.bottomRight, g.topRight, g.topLeft};
+    q.label = static_cast<int>(out.labels.size());
+    q.world = true;
+    out.labels.push_back({label->text(), kWorldLabelPixels, height / kWorldLabelPixels});
+    out.worldLabels.push_back(q);
+  }
+}
+
+void DrawListBuilder::AddCanvas(Canvas& canvas, DrawList& out) {
+  if (!canvas.isActiveAndEnabled()) return;
+  canvas_.world = !canvas.isScreenSpace();
+  canvas_.scale = canvas.scaleFactor();
+  canvas_.toTarget = glm::mat4(1.0f);
+  if (!canvas_.world) {
+    // Canvas units from its rectangle's lower-left corner, times the scale factor, are pixels.
+    const RectTransform* rt = canvas.rectTransform();
+    const glm::vec2 size = canvas.size();
+    const glm::vec2 lowerLeft = rt ? glm::vec2(rt->rect().x, rt->rect().y) : -size * 0.5f;
+    canvas_.toTarget = glm::scale(glm::mat4(1.0f), glm::vec3(canvas_.scale, canvas_.scale, 1)) *
+                       glm::translate(glm::mat4(1.0f), glm::vec3(-lowerLeft, 0)) *
+                       canvas.transform().worldToLocal();
+  }
+  Visit(canvas.transform(), -1, out);
+}
+
+void DrawListBuilder::Visit(Transform& t, int scissor, DrawList& out) {
+  SceneObject& obj = t.object();
+  if (!obj.activeSelf()) return;
+  RectTransform* rt = obj.GetComponent<RectTransform>();
+  std::array<glm::vec3, 4> corners{};
+  if (rt) {
+    const RectTransform::Rect r = rt->rect();
+    const glm::mat4 m = canvas_.toTarget * t.localToWorld();
+    corners = {Apply(m, {r.x, r.y, 0}), Apply(m, {r.x + r.width, r.y, 0}),
+               Apply(m, {r.x + r.width, r.y + r.height, 0}), Apply(m, {r.x, r.y + r.height, 0})};
+  }
+  if (rt) {
+    if (auto* image = obj.GetComponent<Image>(); image && image->enabled()) {
+      AddImage(*image, out, scissor);
+    }
+    if (auto* label = obj.GetComponent<TextLabel>();
+        label && label->enabled() && !label->text().empty()) {
+      const CornerGradient g = label->CornerColors();
+      DrawList::UiQuad q;
+      q.corners = corners;
+      q.colors = {g.bottomLeft, g.bottomRight, g.topRight, g.topLeft};
+      q.label = static_cast<int>(out.labels.size());
+      q.scissor = scissor;
+      q.world = canvas_.world;
+      if (canvas_.world) {
+        const float units = label->fontSize() * t.lossyScale().y;
+        out.labels.push_back({label->text(), DrawListBuilder::kWorldLabelPixels,
+                              units / DrawListBuilder::kWorldLabelPixels});
+      } else {
+        const int px = static_cast<int>(std::lround(label->fontSize() * canvas_.scale));
+        out.labels.push_back({label->text(), std::clamp(px, kMinLabelPixels, kMaxLabelPixels), 1});
+      }
+      out.interface.push_back(q);
+    }
+    if (auto* mask = obj.GetComponent<RectMask>(); mask && mask->enabled() && !canvas_.world) {
+      glm::vec2 lo(corners[0]), hi(corners[0]);
+      for (const auto& c : corners) {
+        lo = glm::min(lo, glm::vec2(c));
+        hi = glm::max(hi, glm::vec2(c));
+      }
+      glm::ivec4 box(static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)),
+                     static_cast<int>(std::ceil(hi.x)), static_cast<int>(std::ceil(hi.y)));
+      if (scissor >= 0) {  // inside an outer mask: only the overlap shows
+        const glm::ivec4 outer = out.scissors[static_cast<size_t>(scissor)];
+        box.x = std::max(box.x, outer.x);
+        box.y = std::max(box.y, outer.y);
+        box.z = std::min(box.z, outer.x + outer.z);
+        box.w = std::min(box.w, outer.y + outer.w);
+      }
+      out.scissors.push_back(
+          {box.x, box.y, std::max(box.z - box.x, 0), std::max(box.w - box.y, 0)});
+      scissor = static_cast<int>(out.scissors.size()) - 1;
+    }
+  }
+  for (int i = 0; i < t.childCount(); ++i) Visit(*t.GetChild(i), scissor, out);
+}
+
+void DrawListBuilder::Slice(const glm::vec4& rect, glm::vec4 b, glm::vec2 spriteSize, glm::vec4 uv,
+                            std::vector<SlicePiece>& out) {
+  const float width = rect.z - rect.x, height = rect.w - rect.y;
+  const float fx = b.x + b.z > width && b.x + b.z > 0 ? width / (b.x + b.z) : 1;
+  const float fy = b.y + b.w > height && b.y + b.w > 0 ? height / (b.y + b.w) : 1;
+  const float xs[4] = {rect.x, rect.x + b.x * fx, rect.z - b.z * fx, rect.z};
+  const float ys[4] = {rect.y, rect.y + b.y * fy, rect.w - b.w * fy, rect.w};
+  const float us[4] = {uv.x, uv.x + (uv.z - uv.x) * b.x / spriteSize.x,
+                       uv.z - (uv.z - uv.x) * b.z / spriteSize.x, uv.z};
+  const float vs[4] = {uv.y, uv.y + (uv.w - uv.y) * b.y / spriteSize.y,
+                       uv.w - (uv.w - uv.y) * b.w / spriteSize.y, uv.w};
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+      out.push_back({{xs[i], ys[j], xs[i + 1], ys[j + 1]}, {us[i], vs[j], us[i + 1], vs[j + 1]}});
+    }
+  }
+}
+
+void DrawListBuilder::AddImage(Image& image, DrawList& out, int scissor) {
+  const Transform& t = image.transform();
+  const RectTransform::Rect r = image.object().GetComponent<RectTransform>()->rect();
+  const glm::mat4 m = canvas_.toTarget * t.localToWorld();
+  const SpriteRect& sprite = Sprite(image.sprite().name);
+  const glm::vec4 uv = UvRect(image.sprite().name);
+  DrawList::UiQuad q;
+  q.colors = Same(image.color());
+  q.scissor = scissor;
+  q.world = canvas_.world;
+  auto emit = [&](float x0, float y0, float x1, float y1, glm::vec4 uvRect) {
+    q.corners = {Apply(m, {x0, y0, 0}), Apply(m, {x1, y0, 0}), Apply(m, {x1, y1, 0}),
+                 Apply(m, {x0, y1, 0})};
+    q.uvRect = uvRect;
+    out.interface.push_back(q);
+  };
+  const float sw = static_cast<float>(std::max(sprite.width, 1));
+  const float sh = static_cast<float>(std::max(sprite.height, 1));
+  switch (image.type()) {
+    case ImageType::Sliced:
+      pieces_.clear();
+      Slice({r.x, r.y, r.x + r.width, r.y + r.height}, sprite.border, {sw, sh}, uv, pieces_);
+      for (const SlicePiece& p : pieces_) emit(p.rect.x, p.rect.y, p.rect.z, p.rect.w, p.uv);
+      break;
+    case ImageType::Tiled:
+      q.tiles = {std::max(r.width / sw, 1e-3f), std::max(r.height / sh, 1e-3f)};
+      emit(r.x, r.y, r.x + r.width, r.y + r.height, uv);
+      break;
+    case ImageType::Simple:
+    case ImageType::Filled: {
+      float x0 = r.x, y0 = r.y, w = r.width, h = r.height;
+      if (image.preserveAspect() && w > 0 && h > 0) {
+        const float aspect = sw / sh;
+        if (w / h > aspect) {
+          x0 += (w - h * aspect) * 0.5f;
+          w = h * aspect;
+        } else {
+          y0 += (h - w / aspect) * 0.5f;
+          h = w / aspect;
+        }
+      }
+      q.fill = FillFor(image);
+      emit(x0, y0, x0 + w, y0 + h, uv);
+      break;
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+// DrawListBuilder: walks one engine's scene in the render phase and fills a DrawList: mesh
+// renderers grouped by mesh and material look, sprites, particles, world labels, every canvas's
+// images and labels in drawing order under their masks' scissors, and debug shapes. Shared by the
+// null renderer and the GL renderer, so both see the same frame.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/null/draw_list.h"
+#include "platform/render/sprite_atlas.h"
+
+namespace platform {
+
+class Canvas;
+class Engine;
+class Image;
+class Transform;
+
+class DrawListBuilder {
+ public:
+  /// Rasterised height of labels that live in the world.
+  static constexpr int kWorldLabelPixels = 64;
+  /// Particles drawn by one playing effect.
+  static constexpr int kParticlesPerEffect = 16;
+  /// Meshes whose bounding sphere spans fewer screen pixels in radius than this are drawn with
+  /// the low-detail mesh.
+  static constexpr float kLowDetailRadiusPixels = 40;
+  /// Sprite pixels per world unit for sprite renderers.
+  static constexpr float kSpritePixelsPerUnit = 100;
+
+  /// Fills `out` (cleared first) with what `engine`'s current frame draws.
+  void Build(Engine& engine, DrawList& out);
+
+  /// One piece of a sliced image: its rectangle (x0, y0, x1, y1 in the element's units) and
+  /// its part of the sprite (texture coordinates as UvRect gives them).
+  struct SlicePiece {
+    glm::vec4 rect;
+    glm::vec4 uv;
+  };
+  /// Cuts `rect` into up to nine pieces by the sprite's borders (left, bottom, right, top in
+  /// sprite pixels, one pixel per canvas unit): corners keep their size, edges and centre
+  /// stretch; borders wider than the rectangle shrink together. Empty pieces are left out.
+  static void Slice(const glm::vec4& rect, glm::vec4 border, glm::vec2 spriteSize, glm::vec4 uv,
+                    std::vector<SlicePiece>& out);
+
+  /// The atlas rectangle of a sprite as texture coordinates (u left, v bottom, u right, v top;
+  /// v counted from the atlas's top row); "white" for an empty name.
+  glm::vec4 UvRect(const std::string& sprite);
+
+ private:
+  void AddMeshes(Engine& engine, DrawList& out);
+  void AddSpritesAndParticles(Engine& engine, DrawList& out);
+  void AddWorldLabels(Engine& engine, DrawList& out);
+  void AddCanvas(Canvas& canvas, DrawList& out);
+  void Visit(Transform& t, int scissor, DrawList& out);
+  void AddImage(Image& image, DrawList& out, int scissor);
+  const SpriteRect& Sprite(const std::string& name);
+
+  struct CanvasContext {
+    glm::mat4 toTarget{1.0f};  // world → screen pixels (or identity for a world canvas)
+    float scale = 1;
+    bool world = false;
+  } canvas_;
+  std::unordered_map<std::string, SpriteRect> sprites_;  // atlas lookups by name
+  std::vector<Canvas*> canvases_;
+  std::vector<SlicePiece> pieces_;
+};
+
+}  // namespace platform

@@ -1,0 +1,136 @@
+// Geometry of the primitive meshes. Bodies of revolution are lathed from a profile of rings so the
+// sphere, capsule and cylinder share one routine.
+#include "platform/render/primitive_mesh.h"
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+namespace {
+
+// Per detail level (full, low): segments around the y axis, sphere rings pole to pole, capsule
+// rings per hemisphere.
+constexpr int kSegments[2] = {24, 8};
+constexpr int kSphereRings[2] = {12, 6};
+constexpr int kCapsuleCapRings[2] = {6, 3};
+constexpr float kPi = std::numbers::pi_v<float>;
+
+}  // namespace
+
+void PrimitiveMesh::AddQuad(glm::vec3 center, glm::vec3 right, glm::vec3 up, glm::vec3 normal) {
+  const auto base = static_cast<uint32_t>(vertices_.size());
+  vertices_.push_back({center - right - up, normal, {0, 0}});
+  vertices_.push_back({center + right - up, normal, {1, 0}});
+  vertices_.push_back({center + right + up, normal, {1, 1}});
+  vertices_.push_back({center - right + up, normal, {0, 1}});
+  // Wound so the right-handed cross product of each triangle's edges points out.
+  if (glm::dot(glm::cross(right, up), normal) >= 0) {
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  } else {
+    indices_.insert(indices_.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+  }
+}
+
+void PrimitiveMesh::AddLathe(const std::vector<glm::vec3>& profile,
+                             const std::vector<glm::vec2>& normals, int segments) {
+  // profile[i] = (radius, y, v); normals[i] = (radial, y) part of the normal.
+  const auto base = static_cast<uint32_t>(vertices_.size());
+  const auto columns = static_cast<uint32_t>(segments + 1);
+  for (size_t ring = 0; ring < profile.size(); ++ring) {
+    for (int s = 0; s <= segments; ++s) {
+      const float u = static_cast<float>(s) / static_cast<float>(segments);
+      const float a = u * 2 * kPi;
+      const glm::vec3 radial(std::cos(a), 0, std::sin(a));
+      const glm::vec3 p = radial * profile[ring].x + glm::vec3(0, profile[ring].y, 0);
+      glm::vec3 n = radial * normals[ring].x + glm::vec3(0, normals[ring].y, 0);
+      n = glm::length(n) > 0 ? glm::normalize(n) : glm::vec3(0, 1, 0);
+      vertices_.push_back({p, n, {u, profile[ring].z}});
+    }
+  }
+  for (uint32_t ring = 0; ring + 1 < profile.size(); ++ring) {
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+      const uint32_t a = base + ring * columns + s;
+      const uint32_t b = a + columns;
+      indices_.insert(indices_.end(), {a, b, a + 1, a + 1, b, b + 1});
+    }
+  }
+}
+
+void PrimitiveMesh::AddCap(float y, float radius, float normalY, int segments) {
+  const auto center = static_cast<uint32_t>(vertices_.size());
+  vertices_.push_back({{0, y, 0}, {0, normalY, 0}, {0.5f, 0.5f}});
+  for (int s = 0; s <= segments; ++s) {
+    const float a = static_cast<float>(s) / static_cast<float>(segments) * 2 * kPi;
+    const float c = std::cos(a), sn = std::sin(a);
+    vertices_.push_back(
+        {{c * radius, y, sn * radius}, {0, normalY, 0}, {0.5f + c * 0.5f, 0.5f + sn * 0.5f}});
+  }
+  for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+    if (normalY > 0) {
+      indices_.insert(indices_.end(), {center, center + 2 + s, center + 1 + s});
+    } else {
+      indices_.insert(indices_.end(), {center, center + 1 + s, center + 2 + s});
+    }
+  }
+}
+
+float PrimitiveMesh::BoundingRadius(std::string_view name) {
+  if (name == "cube") return std::sqrt(0.75f);
+  if (name == "sphere") return 0.5f;
+  if (name == "capsule") return 1.0f;
+  if (name == "cylinder") return std::sqrt(1.25f);
+  if (name == "plane") return std::sqrt(50.0f);
+  if (name == "quad") return std::sqrt(0.5f);
+  return 0;
+}
+
+PrimitiveMesh PrimitiveMesh::Build(std::string_view name, Detail detail) {
+  PrimitiveMesh m;
+  const int level = detail == Detail::Low ? 1 : 0;
+  if (name == "cube") {
+    const float h = 0.5f;
+    for (int axis = 0; axis < 3; ++axis) {
+      for (float sign : {-1.0f, 1.0f}) {
+        glm::vec3 n(0), r(0), u(0);
+        n[axis] = sign;
+        r[(axis + 1) % 3] = h;
+        u[(axis + 2) % 3] = h;
+        m.AddQuad(n * h, r, u, n);
+      }
+    }
+  } else if (name == "quad") {
+    m.AddQuad({0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1});
+  } else if (name == "plane") {
+    m.AddQuad({0, 0, 0}, {5, 0, 0}, {0, 0, 5}, {0, 1, 0});
+  } else if (name == "sphere" || name == "capsule") {
+    // Hemispheres of radius 0.5 around y = ±offset, joined by a straight band for the capsule.
+    const bool capsule = name == "capsule";
+    const float offset = capsule ? 0.5f : 0.0f;
+    const int rings = capsule ? kCapsuleCapRings[level] : kSphereRings[level] / 2;
+    const float height = 1.0f + 2 * offset;
+    std::vector<glm::vec3> profile;
+    std::vector<glm::vec2> normals;
+    auto ring = [&](float theta, float centerY) {  // theta from the bottom pole, 0–π
+      const float r = 0.5f * std::sin(theta);
+      const float y = centerY - 0.5f * std::cos(theta);
+      profile.push_back({r, y, (y + height * 0.5f) / height});
+      normals.push_back({std::sin(theta), -std::cos(theta)});
+    };
+    for (int i = 0; i <= rings; ++i) ring(static_cast<float>(i) / rings * kPi * 0.5f, -offset);
+    for (int i = 0; i <= rings; ++i) {
+      ring(kPi * 0.5f + static_cast<float>(i) / rings * kPi * 0.5f, offset);
+    }
+    m.AddLathe(profile, normals, kSegments[level]);
+  } else if (name == "cylinder") {
+    m.AddLathe({{0.5f, -1, 0}, {0.5f, 1, 1}}, {{1, 0}, {1, 0}}, kSegments[level]);
+    m.AddCap(1, 0.5f, 1, kSegments[level]);
+    m.AddCap(-1, 0.5f, -1, kSegments[level]);
+  } else {
+    throw std::invalid_argument("no primitive mesh named '" + std::string(name) + "'");
+  }
+  return m;
+}
+
+}  // namespace platform

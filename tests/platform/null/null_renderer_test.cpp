@@ -1,0 +1,259 @@
+// The null renderer keeps what each frame would draw: mesh renderers batched by mesh and material
+// look, labels, interface quads in drawing order under their masks, filled images' fills, and
+// counts that follow renderers being switched off.
+#include "platform/null/null_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/scene_loader.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+#include "platform/core/type_registry.h"
+#include "platform/render/camera.h"
+#include "platform/render/debug_shapes.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_label.h"
+#include "support/engine_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+// Draws a line and a sphere each frame while debug shapes are on.
+class DebugDrawer : public Component {
+ public:
+  void OnDrawDebug() override {
+    DebugShapes::DrawLine({0, 0, 0}, {1, 0, 0});
+    DebugShapes::DrawSphere({0, 0, 0}, 1);
+  }
+};
+
+class NullRendererTest : public testing_support::EngineFixture {
+ protected:
+  NullRendererTest() {
+    TypeRegistry::Get().RegisterComponent<DebugDrawer>("NullRendererTestDebugDrawer");
+    renderer = engine->GetSystem<NullRenderer>();
+    engine->SetScreenSize(1080, 1920);
+  }
+
+  SceneObject& MakeCanvas(int sortingOrder = 0) {
+    SceneObject& o = scene().CreateObject("Canvas");
+    o.AddComponent<RectTransform>();
+    auto& c = o.AddComponent<Canvas>();
+    c.SetReferenceResolution({540, 960});  // two pixels per canvas unit on this screen
+    c.SetSortingOrder(sortingOrder);
+    return o;
+  }
+  // An element anchored at its parent's lower-left corner, `size` canvas units, at `at`.
+  SceneObject& MakeElement(SceneObject& parent, glm::vec2 at, glm::vec2 size) {
+    SceneObject& o = scene().CreateObject("Element", &parent.transform());
+    auto& rt = o.AddComponent<RectTransform>();
+    rt.SetAnchorMin({0, 0});
+    rt.SetAnchorMax({0, 0});
+    rt.SetPivot({0, 0});
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(at);
+    return o;
+  }
+  Image& MakeImage(SceneObject& parent, glm::vec2 at, glm::vec2 size, Color color) {
+    auto& image = MakeElement(parent, at, size).AddComponent<Image>();
+    image.SetColor(color);
+    return image;
+  }
+
+  NullRenderer* renderer = nullptr;
+};
+
+TEST_F(NullRendererTest, TheWiringGivesHeadlessEnginesTheNullRenderer) {
+  ASSERT_NE(renderer, nullptr);
+  RunFrames(2);
+  EXPECT_EQ(renderer->stats().frames, 2);
+  EXPECT_FALSE(renderer->drawList().hasCamera);
+}
+
+TEST_F(NullRendererTest, MeshesOfOneMeshAndMaterialLookShareABatch) {
+  constexpr const char* kScene = R"({"objects": [
+    {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+    {"name": "A", "components": [{"type": "MeshRenderer", "fields": {"materials": [{"color": [1, 0, 0]}]}}]},
+    {"name": "B", "components": [{"type": "MeshRenderer", "fields": {"materials": [{"color": [0, 0, 1]}]}}]},
+    {"name": "C", "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere"}}]},
+    {"name": "D", "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere"}}]},
+    {"name": "Tiled", "components": [{"type": "MeshRenderer",
+        "fields": {"materials": [{"mainTexture": "white", "mainTextureScale": [4, 4]}]}}]},
+    {"name": "Off", "active": false, "components": [{"type": "MeshRenderer"}]},
+    {"name": "Behind", "position": [0, 0, -12], "components": [{"type": "MeshRenderer"}]},
+    {"name": "Edge", "position": [3.6, 0, 0], "components": [{"type": "MeshRenderer"}]}
+  ]})";
+  auto roots = SceneLoader(scene()).LoadSceneText(kScene, "meshes.json");
+  RunFrames(1);
+  // Centred past the view's right edge (x = 3.25 at this distance), the cube still shows.
+  EXPECT_EQ(renderer->stats().meshes, 6u) << "inactive and behind the camera: not drawn";
+  EXPECT_EQ(renderer->stats().batches, 3u) << "cubes (colour per instance), spheres, tiled cube";
+  const DrawList& list = renderer->drawList();
+  ASSERT_TRUE(list.hasCamera);
+  const auto& cubes = list.batches[0];
+  EXPECT_EQ(cubes.mesh, "cube");
+  ASSERT_EQ(cubes.instances.size(), 3u);
+  EXPECT_EQ(cubes.instances[1].color, Color(0, 0, 1, 1));
+
+  // Switched off and on again: the counts follow the next frame.
+  roots[1]->GetComponent<MeshRenderer>()->SetEnabled(false);
+  roots[3]->SetActive(false);
+  RunFrames(1);
+  EXPECT_EQ(renderer->stats().meshes, 4u);
+  roots[3]->SetActive(true);
+  RunFrames(1);
+  EXPECT_EQ(renderer->stats().meshes, 5u);
+}
+
+TEST_F(NullRendererTest, SpritesParticlesAndDebugShapesAreKeptWhileTheyShow) {
+  SceneObject& cam = scene().CreateObject("Camera");
+  cam.transform().SetPosition({0, 0, -10});
+  cam.AddComponent<Camera>();
+  scene().CreateObject("Icon").AddComponent<SpriteRenderer>().SetSprite(SpriteRef("white"));
+  auto& sparks = scene().CreateObject("Sparks").AddComponent<ParticleEffect>();
+  sparks.SetDuration(0.5f);
+  sparks.Play();
+  RunFrames(1);
+  EXPECT_EQ(renderer->stats().sprites, 1u);
+  EXPECT_EQ(renderer->stats().particles, static_cast<size_t>(DrawListBuilder::kParticlesPerEffect));
+  const DrawList::Billboard& p = renderer->drawList().particles.front();
+  EXPECT_NEAR(glm::dot(p.right, glm::vec3(0, 0, 1)), 0, 1e-5f) << "particles face the camera";
+  RunFrames(40);  // past the effect's half second
+  EXPECT_EQ(renderer->stats().particles, 0u);
+
+  RunFrames(1);
+  EXPECT_EQ(renderer->stats().lines, 0u) << "debug shapes are off";
+  engine->SetDebugShapes(true);
+  scene().CreateObject("Drawer").AddComponent<DebugDrawer>();
+  RunFrames(2);
+  EXPECT_EQ(renderer->stats().lines, 1u + 3 * 24) << "a line and a sphere's three circles";
+}
+
+TEST_F(NullRendererTest, FarMeshesAreDrawnWithTheLowDetailMesh) {
+  constexpr const char* kScene = R"({"objects": [
+    {"name": "Camera", "components": [{"type": "Camera"}]},
+    {"name": "Near", "position": [0, 0, 5], "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere"}}]},
+    {"name": "Far", "position": [0, 0, 300], "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere"}}]}
+  ]})";
+  SceneLoader(scene()).LoadSceneText(kScene, "detail.json");
+  RunFrames(1);
+  const DrawList& list = renderer->drawList();
+  ASSERT_EQ(list.batchCount(), 2u);
+  EXPECT_FALSE(list.batches[0].lowDetail) << "166 px across at 5 units";
+  EXPECT_TRUE(list.batches[1].lowDetail) << "3 px across at 300 units";
+}
+
+TEST_F(NullRendererTest, InterfaceQuadsArePixelsDrawnByCanvasOrderThenHierarchy) {
+  SceneObject& top = MakeCanvas(5);  // made first, drawn last
+  SceneObject& bottom = MakeCanvas(0);
+  MakeImage(top, {0, 0}, {10, 10}, Color(1, 0, 0, 1));
+  Image& first = MakeImage(bottom, {100, 50}, {100, 50}, Color(0, 1, 0, 1));
+  MakeImage(bottom, {0, 0}, {10, 10}, Color(0, 0, 1, 1));
+  first.SetType(ImageType::Simple);
+  RunFrames(1);
+
+  const DrawList& list = renderer->drawList();
+  ASSERT_EQ(list.interface.size(), 3u);
+  EXPECT_EQ(list.interface[0].colors[0], Color(0, 1, 0, 1));
+  EXPECT_EQ(list.interface[1].colors[0], Color(0, 0, 1, 1)) << "later sibling on top";
+  EXPECT_EQ(list.interface[2].colors[0], Color(1, 0, 0, 1)) << "higher sorting order on top";
+  // Canvas units from the lower-left corner, two pixels each.
+  const auto& c = list.interface[0].corners;
+  EXPECT_EQ(glm::vec2(c[0]), glm::vec2(200, 100));
+  EXPECT_EQ(glm::vec2(c[2]), glm::vec2(400, 200));
+  EXPECT_EQ(renderer->stats().interface, 3u);
+}
+
+TEST_F(NullRendererTest, MasksGiveTheirChildrenAScissorAndNestedMasksOverlap) {
+  SceneObject& canvas = MakeCanvas();
+  SceneObject& outer = MakeElement(canvas, {10, 10}, {100, 100});
+  outer.AddComponent<RectMask>();
+  outer.AddComponent<Image>();
+  SceneObject& inner = MakeElement(outer, {50, 50}, {100, 100});  // half outside the outer mask
+  inner.AddComponent<RectMask>();
+  MakeImage(inner, {0, 0}, {300, 300}, Color::white());
+  MakeImage(canvas, {0, 0}, {5, 5}, Color::white());  // beside the masks
+  RunFrames(1);
+
+  const DrawList& list = renderer->drawList();
+  ASSERT_EQ(list.interface.size(), 3u);
+  EXPECT_EQ(list.interface[0].scissor, -1) << "a mask clips its children, not itself";
+  ASSERT_GE(list.interface[1].scissor, 0);
+  EXPECT_EQ(list.scissors[static_cast<size_t>(list.interface[1].scissor)],
+            glm::ivec4(120, 120, 100, 100))
+      << "inner mask (120–320 px) cut to the outer one (20–220 px)";
+  EXPECT_EQ(list.interface[2].scissor, -1);
+}
+
+TEST_F(NullRendererTest, FilledImagesCarryTheirMethodAndOrigin) {
+  struct Case {
+    FillMethod method;
+    int origin;
+    float amount;
+    glm::vec2 uv;
+    bool shown;
+  };
+  const Case cases[] = {
+      {FillMethod::Horizontal, 0, 0.5f, {0.25f, 0.5f}, true},
+      {FillMethod::Horizontal, 1, 0.5f, {0.25f, 0.5f}, false},
+      {FillMethod::Vertical, 1, 0.5f, {0.5f, 0.75f}, true},
+      {FillMethod::Vertical, 1, 0.5f, {0.5f, 0.25f}, false},
+      {FillMethod::Radial360, 2, 0.25f, {0.75f, 0.75f}, true},  // from the top, clockwise
+      {FillMethod::Radial360, 2, 0.25f, {0.25f, 0.75f}, false},
+      {FillMethod::Radial180, 1, 0.5f, {0.5f, 0.9f}, true},  // from the left edge, upper half
+      {FillMethod::Radial180, 1, 0.5f, {0.5f, 0.1f}, false},
+      {FillMethod::Radial90, 2, 0.5f, {0.9f, 0.1f}, true},  // from the top-right corner, down first
+      {FillMethod::Radial90, 2, 0.5f, {0.1f, 0.9f}, false},
+  };
+  SceneObject& canvas = MakeCanvas();
+  for (const Case& c : cases) {
+    Image& image = MakeImage(canvas, {0, 0}, {10, 10}, Color::white());
+    image.SetType(ImageType::Filled);
+    image.SetFillMethod(c.method);
+    image.SetFillOrigin(c.origin);
+    image.SetFillAmount(c.amount);
+  }
+  RunFrames(1);
+  const DrawList& list = renderer->drawList();
+  ASSERT_EQ(list.interface.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(list.interface[i].fill.Shows(cases[i].uv), cases[i].shown)
+        << "case " << i << " at " << cases[i].uv.x << ", " << cases[i].uv.y;
+  }
+}
+
+TEST_F(NullRendererTest, LabelsAreSizedInPixelsAndKeepTheirCornerColours) {
+  SceneObject& canvas = MakeCanvas();
+  auto& label = MakeElement(canvas, {0, 0}, {200, 50}).AddComponent<TextLabel>();
+  label.SetText("关卡 12");
+  label.SetFontSize(30);
+  label.SetColor(Color(0.5f, 0.5f, 0.5f, 1));
+  label.SetEnableGradient(true);
+  label.SetGradient({Color(1, 0, 0, 1), Color::white(), Color::white(), Color(0, 0, 1, 1)});
+  MakeElement(canvas, {0, 0}, {10, 10}).AddComponent<TextLabel>();  // empty: nothing to draw
+  SceneObject& world = scene().CreateObject("Floating");
+  world.AddComponent<TextLabel>().SetText("+5");
+  RunFrames(1);
+
+  const DrawList& list = renderer->drawList();
+  ASSERT_EQ(list.labels.size(), 2u);
+  EXPECT_EQ(renderer->stats().labels, 2u);
+  ASSERT_EQ(list.worldLabels.size(), 1u);
+  EXPECT_EQ(list.labels[static_cast<size_t>(list.worldLabels[0].label)].text, "+5");
+  ASSERT_EQ(list.interface.size(), 1u);
+  const DrawList::UiQuad& q = list.interface[0];
+  const DrawList::Label& drawn = list.labels[static_cast<size_t>(q.label)];
+  EXPECT_EQ(drawn.text, "关卡 12");
+  EXPECT_EQ(drawn.pixelSize, 60) << "30 canvas units at two pixels each";
+  EXPECT_EQ(q.colors[3], Color(0.5f, 0, 0, 1)) << "upper-left: gradient times colour";
+  EXPECT_EQ(q.colors[1], Color(0, 0, 0.5f, 1)) << "lower-right";
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The primitive meshes: well-formed triangles, the documented sizes, and normals and windings
+// that point out of the surface (the lighting and the back-face culling depend on them).
+#include "platform/render/primitive_mesh.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using platform::PrimitiveMesh;
+
+namespace {
+
+TEST(PrimitiveMeshTest, EveryPrimitiveHasItsSizeAndOutwardUnitNormals) {
+  struct Case {
+    const char* name;
+    glm::vec3 min, max;
+  };
+  const Case cases[] = {
+      {"cube", glm::vec3(-0.5f), glm::vec3(0.5f)},
+      {"sphere", glm::vec3(-0.5f), glm::vec3(0.5f)},
+      {"capsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+      {"cylinder", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+      {"plane", {-5, 0, -5}, {5, 0, 5}},
+      {"quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
+  };
+  for (const auto& [c, detail] : [&] {
+         std::vector<std::pair<Case, PrimitiveMesh::Detail>> all;
+         for (const Case& c : cases) {
+           all.push_back({c, PrimitiveMesh::Detail::Full});
+           all.push_back({c, PrimitiveMesh::Detail::Low});
+         }
+         return all;
+       }()) {
+    SCOPED_TRACE(std::string(c.name) + (detail == PrimitiveMesh::Detail::Low ? " low" : " full"));
+    const PrimitiveMesh m = PrimitiveMesh::Build(c.name, detail);
+    ASSERT_FALSE(m.indices().empty());
+    ASSERT_EQ(m.indices().size() % 3, 0u);
+    for (uint32_t i : m.indices()) ASSERT_LT(i, m.vertices().size());
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    const float radius = PrimitiveMesh::BoundingRadius(c.name);
+    for (const auto& v : m.vertices()) {
+      EXPECT_LE(glm::length(v.position), radius + 1e-5f) << "outside the culling sphere";
+      lo = glm::min(lo, v.position);
+      hi = glm::max(hi, v.position);
+      EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+      // Closed bodies are centred on the origin: a normal never points back at it.
+      if (std::string_view(c.name) != "plane" && std::string_view(c.name) != "quad") {
+        EXPECT_GE(glm::dot(v.normal, v.position), -1e-4f);
+      }
+    }
+    // Every triangle faces where its vertices' normals point (the renderer culls by winding).
+    int inward = 0;
+    for (size_t i = 0; i < m.indices().size(); i += 3) {
+      const auto& a = m.vertices()[m.indices()[i]];
+      const auto& b = m.vertices()[m.indices()[i + 1]];
+      const auto& d = m.vertices()[m.indices()[i + 2]];
+      const glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
+      if (glm::length(face) < 1e-8f) continue;  // the poles' slivers
+      inward += glm::dot(face, a.normal + b.normal + d.normal) <= 0 ? 1 : 0;
+    }
+    EXPECT_EQ(inward, 0);
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_NEAR(lo[a], c.min[a], 1e-3f) << "axis " << a;
+      EXPECT_NEAR(hi[a], c.max[a], 1e-3f) << "axis " << a;
+    }
+  }
+  EXPECT_EQ(PrimitiveMesh::Build("quad").vertices()[0].normal, glm::vec3(0, 0, -1))
+      << "the quad faces a camera looking along +z";
+  EXPECT_EQ(PrimitiveMesh::Build("plane").vertices()[0].normal, glm::vec3(0, 1, 0));
+}
+
+TEST(PrimitiveMeshTest, LowDetailHasFewerTrianglesForRoundBodies) {
+  for (const char* name : {"sphere", "capsule", "cylinder"}) {
+    EXPECT_LT(PrimitiveMesh::Build(name, PrimitiveMesh::Detail::Low).indices().size() * 2,
+              PrimitiveMesh::Build(name).indices().size())
+        << name;
+  }
+}
+
+TEST(PrimitiveMeshTest, AnUnknownNameIsRefused) {
+  EXPECT_THROW(PrimitiveMesh::Build("teapot"), std::invalid_argument);
+  EXPECT_EQ(PrimitiveMesh::BoundingRadius("teapot"), 0);
+}
+
+}  // namespace
