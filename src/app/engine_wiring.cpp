@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/app_types.h"
+#include "levelflow/register_levelflow_types.h"
 #include "platform/analytics/analytics.h"
 #include "platform/analytics/json_lines_analytics_client.h"
 #include "platform/analytics/recording_analytics_client.h"
-#include "levelflow/register_levelflow_types.h"
 #include "platform/anim/anim_types.h"
 #include "platform/anim/animator_system.h"
 #include "platform/audio/audio_system.h"
@@ -33,6 +33,7 @@
 #include "platform/ui/interface_event_system.h"
 #include "platform/ui/layout_system.h"
 #include "platform/ui/ui_types.h"
+#include "progression/cards/register_cards_types.h"
 #include "progression/currencies/register_currencies_types.h"
 #include "progression/stats/register_stats_types.h"
 #include "run/register_run_types.h"
@@ -84,6 +85,7 @@ void RegisterAllTypes() {
   Velka::Stats::RegisterStatsTypes();
   RegisterRunTypes();
   RegisterCurrenciesTypes();
+  Velka::Cards::RegisterCardsTypes();
   RegisterLevelflowTypes();
   RegisterAppTypes();
 }
