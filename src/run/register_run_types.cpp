@@ -8,6 +8,7 @@
 #include "run/movement_handler.h"
 #include "run/obstacle_behaviour.h"
 #include "run/player_arm.h"
+#include "run/player_behaviour.h"
 
 void RegisterRunTypes() {
   auto& registry = platform::TypeRegistry::Get();
@@ -17,4 +18,5 @@ void RegisterRunTypes() {
   registry.RegisterComponent<PlayerArm>("PlayerArm");
   registry.RegisterComponent<CameraHandler>("CameraHandler");
   registry.RegisterComponent<FistsHandler>("FistsHandler");
+  registry.RegisterComponent<PlayerBehaviour>("PlayerBehaviour");
 }
