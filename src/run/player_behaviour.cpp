@@ -164,8 +164,8 @@ void PlayerBehaviour::CheckEnemy() {
     hasDamageable = true;
   } else {
     if (!dummyTarget) return;  // nothing to aim an air punch at
-    const float armY = rightArm && rightArm->armBone ? rightArm->armBone->position().y
-                                                     : CheckCenter().y;
+    const float armY =
+        rightArm && rightArm->armBone ? rightArm->armBone->position().y : CheckCenter().y;
     dummyTarget->SetPosition(
         {CheckCenter().x, armY, Component::transform().position().z + enemyRayLength});
     target = dummyTarget;
@@ -221,11 +221,10 @@ void PlayerBehaviour::TakeDamage(float damageTaken, glm::vec3 /*dir*/) {
     const glm::vec3 at = (hitPos ? hitPos->position() : Component::transform().position());
     platform::Ref<platform::Transform> parent;
     if (movementHandler) parent = movementHandler->player;
-    messages->ShowMessage(
-        MessageManager::DamageYearMessage(Velka::Helpers::NumberExtensions::ToUnitString(
-            damageTaken, "0.0")),
-        Message::Type::Damage, std::nullopt, at + kWorldBack, platform::Color::red(),
-        std::nullopt, {}, std::nullopt, parent);
+    messages->ShowMessage(MessageManager::DamageYearMessage(
+                              Velka::Helpers::NumberExtensions::ToUnitString(damageTaken, "0.0")),
+                          Message::Type::Damage, std::nullopt, at + kWorldBack,
+                          platform::Color::red(), std::nullopt, {}, std::nullopt, parent);
   }
   if (movementHandler) movementHandler->TakeDamage();
   if (anim) anim->SetTrigger("takeDamage");

@@ -142,8 +142,8 @@ class PlayerBehaviour : public platform::Component, public IDamagable {
   float collectableRange = 0;
   float finishRange = 0;
   platform::Ref<platform::Transform> checkPos;
-  platform::Ref<platform::Transform> hitPos;        // authored as HitPos
-  platform::Ref<platform::Collider> collider;       // authored as Collider
+  platform::Ref<platform::Transform> hitPos;   // authored as HitPos
+  platform::Ref<platform::Collider> collider;  // authored as Collider
   bool isDead = false;
   float hpValue = 0;
   float lastDamageTime = 0;

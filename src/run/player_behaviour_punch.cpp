@@ -118,7 +118,8 @@ platform::Routine PlayerBehaviour::SetTargetEnum(platform::Ref<platform::Transfo
       damageable->TakeDamage(damage, dir);
 
       const float amplitude = shakeCurve.Evaluate(damage / kShakeDamageScale);
-      if (CameraHandler::instance) CameraHandler::instance->Shake(kShakeSeconds, amplitude, amplitude);
+      if (CameraHandler::instance)
+        CameraHandler::instance->Shake(kShakeSeconds, amplitude, amplitude);
       if (rightArm) rightArm->StopOffsets();
       if (leftArm) leftArm->StopOffsets();
       if (target) aim = target->position();
