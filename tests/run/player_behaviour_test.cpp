@@ -385,9 +385,13 @@ TEST_F(PlayerBehaviourTest, ANonPositiveRateNeverStartsAPunch) {
   for (float rate : {0.0f, -1.0f}) {
     SCOPED_TRACE("Rate " + std::to_string(rate));
     SetStat(StatTypes::Rate, rate);
+    const float lastStart = player->lastAttackTime;
+    const bool arm = player->isRightPunch;
     RunFrames(120);
     EXPECT_FALSE(player->isAttacking);
     EXPECT_FALSE(player->currentAttack);
+    EXPECT_EQ(player->lastAttackTime, lastStart) << "no punch started, not even one that ends";
+    EXPECT_EQ(player->isRightPunch, arm);
   }
 }
 
