@@ -24,9 +24,9 @@
 #include "run/fists_handler.h"
 #include "run/movement_handler.h"
 #include "run/player_arm.h"
-#include "targets/i_damagable.h"
+#include "targets/run_character.h"
 
-class PlayerBehaviour : public platform::Component, public IDamagable {
+class PlayerBehaviour : public platform::Component, public IRunCharacter {
  public:
   /// Slots of the overlap and reach-cast buffers: a sixth collider in one query is not seen.
   static constexpr int kBufferSize = 5;
@@ -53,7 +53,7 @@ class PlayerBehaviour : public platform::Component, public IDamagable {
   /// stats (value plus temporary effect). `fromStart` only on the first frame.
   void UpdateStats(bool fromStart);
   /// A gate changed a stat: plays the buff or debuff effect, then re-derives.
-  void OnStatChanges(bool isDebuff);
+  void OnStatChanges(bool isDebuff) override;
   /// The year went up: both arms pulse.
   void OnFistsUpgraded();
   /// Ends the run as lost; once.
