@@ -195,7 +195,28 @@ void PlayerBehaviour::CheckFinish() {
   if (isFinished) return;
   if (platform::Physics::CheckSphere(CheckCenter(), obstacleRange, finishLayer.bits)) {
     isFinished = true;
+    finishRoutine_ = StartRoutine(FinishEnum());
   }
+}
+
+platform::Routine PlayerBehaviour::FinishEnum() {
+  bool isEnded = false;
+  if (endRunCam) endRunCam->SetActive(true);
+  while (!isEnded) {
+    if (finishHandler && movementHandler && movementHandler->player) {
+      finishHandler->SetHighScorePos(movementHandler->player->position());
+    }
+    CheckEnemy();
+    isEnded = platform::Physics::CheckSphere(CheckCenter(), obstacleRange, damageableLayer.bits);
+    co_await platform::NextFrame();
+  }
+  if (movementHandler) movementHandler->SetEnabled(false);
+  if (anim) {
+    anim->SetLayerWeight(1, 0.0f);
+    anim->SetBool("isRunning", false);
+    anim->SetTrigger("win");
+  }
+  if (InGameUI* flow = InGameUI::GetInstance()) StartRoutine(flow->LevelComplete());
 }
 
 void PlayerBehaviour::CheckCollectable() {
@@ -324,6 +345,7 @@ void PlayerBehaviour::Describe(platform::Fields& f) {
   f.Field("meshes", meshes);
   f.Field("dieFX", dieFX);
   f.Field("endRunCam", endRunCam);
+  f.Field("finishHandler", finishHandler);
   f.Field("dummyTarget", dummyTarget);
   f.Field("buffFX", buffFX);
   f.Field("debuffFX", debuffFX);

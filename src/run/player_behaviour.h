@@ -21,6 +21,7 @@
 #include "platform/physics/raycast_hit.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/renderer.h"
+#include "run/finish_handler.h"
 #include "run/fists_handler.h"
 #include "run/movement_handler.h"
 #include "run/player_arm.h"
@@ -71,6 +72,9 @@ class PlayerBehaviour : public platform::Component, public IRunCharacter {
   /// it at once with the arm back.
   platform::Routine SetTargetEnum(platform::Ref<platform::Transform> target, bool isRight,
                                   bool hasDamageable);
+  /// The finish run: keeps punching and moving the high score until a standing target is
+  /// touched, then the win and the level's completion. Started by CheckFinish.
+  platform::Routine FinishEnum();
 
   /// Pace of a punch: the combined Rate × 0.2.
   float Speed() const { return speed * 0.2f; }
@@ -122,6 +126,7 @@ class PlayerBehaviour : public platform::Component, public IRunCharacter {
   std::array<platform::RaycastHit, kBufferSize> rayBuffer{};
   bool isFinished = false;
   platform::Ref<platform::SceneObject> endRunCam;
+  platform::Ref<FinishHandler> finishHandler;
   platform::Ref<platform::Transform> dummyTarget;
   float lastAttackTime = 0;
   bool isRightPunch = false;
@@ -162,4 +167,5 @@ class PlayerBehaviour : public platform::Component, public IRunCharacter {
   /// Step 17 of a punch: the arm is back and the next punch uses the other arm.
   void EndPunch();
   platform::RoutineHandle damageRoutine_;
+  platform::RoutineHandle finishRoutine_;
 };

@@ -3,6 +3,7 @@
 
 #include "platform/core/type_registry.h"
 #include "run/camera_handler.h"
+#include "run/finish_handler.h"
 #include "run/fists_handler.h"
 #include "run/hand_controller.h"
 #include "run/movement_handler.h"
@@ -19,4 +20,5 @@ void RegisterRunTypes() {
   registry.RegisterComponent<CameraHandler>("CameraHandler");
   registry.RegisterComponent<FistsHandler>("FistsHandler");
   registry.RegisterComponent<PlayerBehaviour>("PlayerBehaviour");
+  registry.RegisterComponent<FinishHandler>("FinishHandler");
 }

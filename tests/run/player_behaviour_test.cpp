@@ -425,4 +425,37 @@ TEST_F(PlayerBehaviourTest, APunchWhosePaceFallsToZeroOrBelowEndsAtOnce) {
   }
 }
 
+TEST_F(PlayerBehaviourTest, TheFinishRunKeepsPunchingAndEndsAfterTheFirstTouch) {
+  SceneObject& area = scene().CreateObject("FinishArea");
+  FinishHandler& finish = area.AddComponent<FinishHandler>();
+  finish.highScore = &scene().CreateObject("Marker", &area.transform()).transform();
+  SceneObject& camera = scene().CreateObject("EndRunCam");
+  camera.SetActive(false);
+  player->finishHandler = &finish;
+  player->endRunCam = &camera;
+  MakeSphere("Finish", 0.5f, kFinishLayer);
+  TestTarget& target = MakeTarget("Target", 3.0f);
+  RunFrames(1);  // the marker's first frame
+  flow->StartLevel();
+
+  ASSERT_TRUE(RunUntil([&] { return player->isFinished; }));
+  EXPECT_TRUE(camera.activeSelf());
+  ASSERT_TRUE(RunUntil([&] { return !target.damages.empty(); })) << "punches go on";
+  EXPECT_TRUE(player->movementHandler->enabled());
+
+  Transform& runner = player->movementHandler->transform();
+  runner.SetPosition({0, 0, 1});
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(finish.highScorePos.z, 1.0f) << "the record follows the character";
+
+  target.transform().SetPosition({0, 1, 1.6f});  // into the touch sphere
+  RunFrames(1);
+  EXPECT_TRUE(player->movementHandler->enabled()) << "the win comes the frame after the touch";
+  RunFrames(1);
+  EXPECT_FALSE(player->movementHandler->enabled());
+  EXPECT_FALSE(player->anim->GetBool("isRunning"));
+  EXPECT_EQ(player->anim->GetLayerWeight(1), 0.0f);
+  EXPECT_TRUE(target.touches.empty()) << "touches are not passed on after the finish";
+}
+
 }  // namespace
