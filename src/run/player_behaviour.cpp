@@ -178,8 +178,11 @@ void PlayerBehaviour::CheckEnemy() {
 void PlayerBehaviour::CheckDoor() {
   const int found = Overlap(doorLayer, obstacleRange);
   for (int i = 0; i < found; ++i) {
-    // A gate is the target contract on its collider's object or a parent.
-    if (IDamagable* door = buffer[i]->GetComponentInParent<IDamagable>()) door->OnPlayerTouched();
+    // A gate is the target contract on its collider's object or a parent; a collider without
+    // one is skipped.
+    IDamagable* door = buffer[i]->GetComponentInParent<IDamagable>();
+    if (!door) continue;
+    door->OnPlayerTouched();
     UpdateStats(false);
   }
 }

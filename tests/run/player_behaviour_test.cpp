@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,7 @@ class TestTarget : public Component, public IDamagable {
     const PlayerBehaviour* p = PlayerBehaviour::instance.get();
     touches.push_back({Now(), p && p->lastDamageTime == Now(), p && p->isFinished});
     if (log) log->push_back(object().name());
+    if (onTouch) onTouch();
   }
 
   static float Now() { return static_cast<float>(Engine::Current().clock().time()); }
@@ -72,6 +74,7 @@ class TestTarget : public Component, public IDamagable {
   std::vector<float> damageTimes;
   std::vector<Touch> touches;
   std::vector<std::string>* log = nullptr;
+  std::function<void()> onTouch;
 };
 
 // Every stat reads as a fixed value: base and ceiling are equal, whatever the stored level.
@@ -299,6 +302,18 @@ TEST_F(PlayerBehaviourTest, TheChecksRunInOrderEveryStepUntilTheFinish) {
   EXPECT_FALSE(block.touches.back().playerFinished) << "touches ran before the finish check";
   RunFrames(10);
   EXPECT_EQ(order.size(), before + 2) << "nothing is sensed after the finish";
+}
+
+TEST_F(PlayerBehaviourTest, AGateStoodInReDerivesTheStatsOnEveryStep) {
+  TestTarget& gate = MakeTarget("Gate", 0.5f, 0.3f, kGateLayer);
+  gate.onTouch = [this] { stats->SetTempEffect(StatTypes::Power, 1, false); };
+  MakeSphere("Bare gate collider", 0.5f, kGateLayer);  // no contract: skipped
+  const float before = player->damage;
+  flow->StartLevel();
+  RunFrames(10);
+  ASSERT_GE(gate.touches.size(), 7u);
+  EXPECT_FLOAT_EQ(player->damage, before + static_cast<float>(gate.touches.size()))
+      << "each touch is followed by a re-derivation";
 }
 
 TEST_F(PlayerBehaviourTest, TheNearestTargetByZIsPunchedNotTheNearestSurface) {
