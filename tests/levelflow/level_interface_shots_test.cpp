@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "level_flow_fixture.h"
 #include "platform/anim/animator.h"
@@ -37,6 +38,10 @@ std::string Rgb(const uint8_t* p) {
 std::string SizeName(const ::testing::TestParamInfo<ShotSize>& size) {
   return (size.param.width < size.param.height ? "Portrait" : "Landscape") +
          std::to_string(size.param.width) + "x" + std::to_string(size.param.height);
+}
+
+bool Overlap(const platform::RectTransform::Rect& a, const platform::RectTransform::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 // Gradients in the sprites and nine-slice stretching move a sampled colour a little.
@@ -107,17 +112,20 @@ class LevelInterfaceShotsTest : public levelflow_testing::LevelFlowFixture,
     return shot_.At(x, shot_.height() - 1 - y);
   }
 
-  /// The element at `path` shows its sprite's centre colour, tinted by its Image colour, at
-  /// (`u`, `v`) of its rectangle: a point its authors keep clear of text and children.
+  /// The element at `path` shows its sprite, tinted by its Image colour, at (`u`, `v`) of its
+  /// rectangle: the sprite's pixel at the same place, or its centre pixel for a nine-sliced one
+  /// (sample where the stretched middle shows). A point its authors keep clear of text.
   void ExpectImageAt(const std::string& path, float u, float v) {
     const auto* image = Find(path).GetComponent<platform::Image>();
     ASSERT_NE(image, nullptr) << path;
     ASSERT_TRUE(Find(path).activeInHierarchy()) << path;
     const auto& atlas = platform::SpriteAtlas::Get();
     const platform::SpriteRect& s = atlas.Find(image->sprite().name);
-    const uint8_t* a = &atlas.pixels()[(static_cast<size_t>(s.y + s.height / 2) * atlas.width() +
-                                        static_cast<size_t>(s.x + s.width / 2)) *
-                                       4];
+    const bool sliced = s.border != glm::vec4(0.0f);
+    const int ax = s.x + static_cast<int>((sliced ? 0.5f : u) * static_cast<float>(s.width - 1));
+    const int ay =
+        s.y + static_cast<int>((sliced ? 0.5f : 1.0f - v) * static_cast<float>(s.height - 1));
+    const uint8_t* a = &atlas.pixels()[(static_cast<size_t>(ay) * atlas.width() + ax) * 4];
     ASSERT_EQ(a[3], 255) << path << ": sample an opaque part of " << image->sprite().name;
     const platform::Color tint = image->color();
     const int want[3] = {static_cast<int>(a[0] * tint.r + 0.5f),
@@ -132,8 +140,9 @@ class LevelInterfaceShotsTest : public levelflow_testing::LevelFlowFixture,
     }
   }
 
-  /// How many pixels of the element's rectangle are within tolerance of `rgb` (text glyphs).
-  int CountColourIn(const std::string& path, int r, int g, int b) {
+  /// At least `canvasArea` canvas units² of the element's rectangle are drawn in about `rgb`
+  /// (text glyphs, an icon's mark), whatever the canvas scale.
+  void ExpectColourIn(const std::string& path, int r, int g, int b, float canvasArea) {
     const auto rect = ScreenRectOf(path);
     int n = 0;
     for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.height); ++y) {
@@ -143,7 +152,16 @@ class LevelInterfaceShotsTest : public levelflow_testing::LevelFlowFixture,
         n += std::abs(p[0] - r) <= 24 && std::abs(p[1] - g) <= 24 && std::abs(p[2] - b) <= 24;
       }
     }
-    return n;
+    const float scale = InGameUI::instance->GetComponent<platform::Canvas>()->scaleFactor();
+    EXPECT_GE(static_cast<float>(n), canvasArea * scale * scale)
+        << path << ": " << n << " pixels near (" << r << ", " << g << ", " << b << ")";
+  }
+
+  /// The volume slider's bar at (`u`, middle): lit by its fill, or the dark track behind it.
+  bool VolumeBarLitAt(float u) {
+    const uint8_t* p = PixelIn(
+        ScreenRectOf("Pause Panel/Pause Window/Settings/音量 Row/Volume/Volume Slider"), u, 0.5f);
+    return p[0] > 160 && p[1] > 160 && p[2] > 160;
   }
 
   /// The element lies wholly on screen.
@@ -172,8 +190,8 @@ TEST_P(LevelInterfaceShotsTest, TapToStart) {
   Open();
   Shoot("tap_to_start");
   ASSERT_TRUE(Find("Tap To Start Panel").activeSelf());
-  ExpectImageAt("Tap To Start Panel/Tap Hand", 0.5f, 0.5f);
-  EXPECT_GT(CountColourIn("Tap To Start Panel/Tap Text", 255, 255, 255), 200) << "点击开始";
+  ExpectImageAt("Tap To Start Panel/Tap Hand", 0.5f, 0.12f);  // the cuff
+  ExpectColourIn("Tap To Start Panel/Tap Text", 255, 255, 255, 800);
   ExpectOnScreen("Tap To Start Panel/Tap Text");
   ExpectOnScreen("Top Bar/Coin Counter");
   ExpectOnScreen("Top Bar/Pause Button");
@@ -190,7 +208,10 @@ TEST_P(LevelInterfaceShotsTest, PausePanel) {
   ExpectImageAt("Pause Panel/Pause Window", 0.5f, 0.5f);
   ExpectImageAt("Pause Panel/Pause Window/Resume Button", 0.12f, 0.5f);
   ExpectImageAt("Pause Panel/Pause Window/Restart Button", 0.12f, 0.5f);
-  EXPECT_GT(CountColourIn("Pause Panel/Pause Window/Pause Title", 0x30, 0x30, 0x40), 200) << "暂停";
+  ExpectColourIn("Pause Panel/Pause Window/Pause Title", 0x30, 0x30, 0x40, 800);
+  // Full volume: the fill runs the whole bar.
+  EXPECT_TRUE(VolumeBarLitAt(0.1f));
+  EXPECT_TRUE(VolumeBarLitAt(0.8f));
 }
 
 TEST_P(LevelInterfaceShotsTest, SettingsPanel) {
@@ -213,8 +234,13 @@ TEST_P(LevelInterfaceShotsTest, SettingsPanel) {
             track.center().x);
   ExpectImageAt(settings + "震动 Row/Haptic Toggle", 0.8f, 0.5f);
   EXPECT_EQ(ui.soundIcon->sprite().name, "sound_off");
-  EXPECT_GT(CountColourIn(settings + "音量 Row/Volume/Sound Icon", 0xFF, 0x4B, 0x4B), 20)
-      << "the red cross of the muted speaker";
+  ExpectColourIn(settings + "音量 Row/Volume/Sound Icon", 0xFF, 0x4B, 0x4B, 80);  // muted cross
+  // No volume: the track shows bare and the handle sits at its left end.
+  EXPECT_FALSE(VolumeBarLitAt(0.5f));
+  EXPECT_FALSE(VolumeBarLitAt(0.8f));
+  const auto bar = ScreenRectOf(settings + "音量 Row/Volume/Volume Slider");
+  EXPECT_NEAR(ScreenRectOf(settings + "音量 Row/Volume/Volume Slider/Volume Handle").center().x,
+              bar.x, 2.0f);
   for (const char* row : {"音量 Row", "震动 Row", "通知 Row"}) ExpectOnScreen(settings + row);
 }
 
@@ -239,8 +265,22 @@ TEST_P(LevelInterfaceShotsTest, LevelCompletePanel) {
   EXPECT_EQ(ui.prizeMoneyText->text(), "+40");
   ExpectImageAt("Level Complete Panel/Next Button", 0.12f, 0.5f);
   ExpectImageAt("Level Complete Panel/Prize/Prize Coin", 0.5f, 0.5f);
-  EXPECT_GT(CountColourIn("Level Complete Panel/Prize/Prize Money Text", 0xFF, 0xE0, 0x66), 200);
+  ExpectColourIn("Level Complete Panel/Prize/Prize Money Text", 0xFF, 0xE0, 0x66, 800);
   ExpectOnScreen("Level Complete Panel/Next Button");
+  // The confetti stays off the coin counter and off the face that was picked.
+  std::vector<std::string> clear = {"Top Bar/Coin Counter"};
+  for (int i = 1; i <= 3; ++i) {
+    const std::string emoji = "Happy Emojis/emoji_happy_" + std::to_string(i);
+    if (Find(emoji).activeSelf()) clear.push_back(emoji);
+  }
+  ASSERT_EQ(clear.size(), 2u) << "one happy face shows";
+  const platform::Transform& rain = Find("Confetti Rain").transform();
+  for (int i = 0; i < rain.childCount(); ++i) {
+    const std::string star = "Confetti Rain/" + rain.GetChild(i)->object().name();
+    for (const std::string& other : clear) {
+      EXPECT_FALSE(Overlap(ScreenRectOf(star), ScreenRectOf(other))) << star << " over " << other;
+    }
+  }
 }
 
 TEST_P(LevelInterfaceShotsTest, FailPanel) {
@@ -251,7 +291,7 @@ TEST_P(LevelInterfaceShotsTest, FailPanel) {
   Shoot("fail");
   ASSERT_TRUE(Find("Level Fail Panel").activeSelf());
   ExpectImageAt("Level Fail Panel/Restart Button", 0.12f, 0.5f);
-  EXPECT_GT(CountColourIn("Level Fail Panel/Fail Text", 0xFF, 0x6F, 0x61), 200) << "失败了";
+  ExpectColourIn("Level Fail Panel/Fail Text", 0xFF, 0x6F, 0x61, 800);
   ExpectOnScreen("Level Fail Panel/Restart Button");
 }
 
