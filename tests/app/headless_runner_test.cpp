@@ -15,7 +15,7 @@ std::string RunWithSeed(uint64_t seed) {
   platform::Engine engine(testing_support::AssetsDir());
   const auto& list = engine.buildList();
   const auto demo = std::find(list.begin(), list.end(), "scenes/demo.json");
-  engine.LoadSceneNow(static_cast<int>(demo - list.begin()));
+  engine.LoadSceneImmediate(static_cast<int>(demo - list.begin()));
   return app::HeadlessRunner::Run(engine, 300).Line();
 }
 
