@@ -1,10 +1,11 @@
 // Headless runs of the demo scene: the same seed gives the same end state.
+#include "app/headless_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "app/app_types.h"
-#include "app/headless_runner.h"
 #include "platform/services/random.h"
 #include "support/engine_fixture.h"
 
