@@ -51,7 +51,6 @@ void BlockBehaviour::Describe(platform::Fields& f) {
   f.Method("SpawnMoney", &BlockBehaviour::SpawnMoney);
   f.Method("Disable", &BlockBehaviour::Disable);
   f.Method("DisableTouch", &BlockBehaviour::DisableTouch);
-  f.Method("UpdateUI", &BlockBehaviour::UpdateUI);
 }
 
 void BlockBehaviour::OnFirstFrame() { _hp = maxHP; }
