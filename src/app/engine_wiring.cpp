@@ -37,6 +37,7 @@
 #include "progression/currencies/register_currencies_types.h"
 #include "progression/stats/register_stats_types.h"
 #include "run/register_run_types.h"
+#include "targets/register_targets_types.h"
 #include "tweens/tween_types.h"
 
 namespace app {
@@ -84,6 +85,7 @@ void RegisterAllTypes() {
   AsyncOperands::RegisterTweenTypes();
   Velka::Stats::RegisterStatsTypes();
   RegisterRunTypes();
+  RegisterTargetsTypes();
   RegisterCurrenciesTypes();
   Velka::Cards::RegisterCardsTypes();
   RegisterLevelflowTypes();

@@ -70,6 +70,7 @@ SpriteAtlas::SpriteAtlas() {
   std::vector<SpriteDrawing> drawings = AllDrawings();
   drawings.push_back({"", kPlaceholderSize, kPlaceholderSize, glm::vec4(0.0f), Checker});
   std::vector<glm::ivec2> sizes;
+  sizes.reserve(drawings.size());
   for (const SpriteDrawing& d : drawings) sizes.emplace_back(d.width, d.height);
   const AtlasPacker::Result packed = AtlasPacker::Pack(sizes, kPadding, kMaxSide);
   width_ = packed.width;

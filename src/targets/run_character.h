@@ -1,0 +1,18 @@
+// IRunCharacter: the player's character as targets see it: it takes a block's touch damage,
+// hears that a gate changed a stat, and its position drives the gates' texture effect. Targets
+// find the first active one in the level at run time and keep a Ref to it, so they build before
+// the player does; the player's component only has to implement this.
+#pragma once
+
+#include "platform/core/ref.h"
+#include "targets/damagable.h"
+
+class IRunCharacter : public IDamagable {
+ public:
+  /// A gate changed a stat: the character plays its buff or debuff look and re-derives its run.
+  virtual void OnStatChanges(bool isDebuff) = 0;
+
+  /// `cache` when it still holds a character, else the first active character of the loaded
+  /// level (then kept in `cache`); nullptr when the level has none.
+  static IRunCharacter* Find(platform::Ref<IRunCharacter>& cache);
+};
