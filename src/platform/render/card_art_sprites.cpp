@@ -29,7 +29,7 @@ const Tier kCommon{P::Hex(0xE4E8EE), P::Hex(0x9AA2AD), P::Hex(0x5C636D), 0};
 const Tier kUncommon{P::Hex(0xA8F0A2), P::Hex(0x3AA648), P::Hex(0x1B5E24), 1};
 const Tier kRare{P::Hex(0xA6DAFF), P::Hex(0x2F7ADF), P::Hex(0x123F80), 2};
 const Tier kEpic{P::Hex(0xE0BCFF), P::Hex(0x8044DC), P::Hex(0x3B1673), 3};
-const Tier kLegendary{P::Hex(0xFFF1A8), P::Hex(0xF09A1A), P::Hex(0x7A4A04), 4};
+const Tier kLegendary{P::Hex(0xFFE27A), P::Hex(0xE0680A), P::Hex(0x7A3404), 4};
 
 void Medallion(P& p, const Tier& t) {
   if (t.level >= 3) {
@@ -247,9 +247,11 @@ void IronChin(P& p) {
     p.Fill(S::Circle(c - 1.0f, 1.5f), P::Hex(0xFFFFFF, 0.8f));
   }
   p.Fill(S::Polygon({{34, 36}, {60, 36}, {40, 70}}), P::Hex(0xFFFFFF, 0.35f));
-  const S ding = S::Star({104, 96}, 8, 18, 8);
+  // A glove glancing off the chin.
+  Glove(p, kRed, {0.38f, -120.0f, {40, 36}});
+  const S ding = S::Star({88, 90}, 8, 14, 6);
   p.Fill(ding.Grown(2), P::Hex(0x7A4A04));
-  p.Fill(ding, P::Paint::Radial({104, 96}, P::Hex(0xFFFFFF), {118, 96}, P::Hex(0xFFC83D)));
+  p.Fill(ding, P::Paint::Radial({88, 90}, P::Hex(0xFFFFFF), {100, 90}, P::Hex(0xFFC83D)));
 }
 
 S Sole(vec2 c, float deg) {
@@ -277,6 +279,7 @@ void HeadGuard(P& p) {
   p.Fill(face.Outline(6).Intersect(guard), P::Hex(0x7A1018));
   p.Fill(S::RoundRect({42, 34}, {86, 42}, 4), P::Hex(0xFFFFFF, 0.9f));
   p.Fill(S::Segment({64, 18}, {64, 32}, 3), P::Hex(0x7A1018));
+  for (float x : {35.0f, 93.0f}) p.Fill(S::Circle({x, 70}, 4), P::Hex(0x4A0A0E));
   p.Fill(S::Ellipse({44, 28}, {10, 5}).Rotated(-30, {44, 28}), kShine);
 }
 
@@ -435,21 +438,22 @@ void ChampionBelt(P& p) {
 
 void ThunderStrike(P& p) {
   const S bolt = Bolt({66, 72}, 0.95f);
-  p.Fill(bolt.Grown(8), P::Hex(0xFFFFA0, 0.8f), 14);
-  Inked(p, bolt, Down(26, P::Hex(0xFFFFFF), 116, P::Hex(0xFFC820)), P::Hex(0x6A3E02));
+  p.Fill(bolt.Grown(8), P::Hex(0xD8F4FF, 0.9f), 14);
+  Inked(p, bolt, Down(26, P::Hex(0xFFFFFF), 116, P::Hex(0xA8E4FF)), P::Hex(0x123F80));
   const S cloud = S::Circle({44, 32}, 16)
                       .Union(S::Circle({66, 24}, 19))
                       .Union(S::Circle({88, 34}, 14))
                       .Union(S::RoundRect({30, 30}, {100, 48}, 9));
   Inked(p, cloud, Down(8, P::Hex(0x8A8AA8), 48, P::Hex(0x3A3A56)), P::Hex(0x141420), 3);
-  const S hit = S::Star({66, 114}, 8, 14, 6);
-  p.Fill(hit.Grown(2), P::Hex(0x6A3E02));
+  const S hit = S::Star({62, 108}, 8, 12, 5);
+  p.Fill(hit.Grown(2), P::Hex(0x123F80));
   p.Fill(hit, P::Hex(0xFFF6C0));
 }
 
 void UnbreakableBody(P& p) {
-  const P::Paint gold = P::Paint::Linear({30, 16}, P::Hex(0xFFF6B0), {96, 112}, P::Hex(0xD08A08));
-  const Color ink = P::Hex(0x5A3402);
+  // Crystal, so the figure stands apart from the gold medallion.
+  const P::Paint gold = P::Paint::Linear({30, 16}, P::Hex(0xF4FCFF), {96, 112}, P::Hex(0x6CB8EC));
+  const Color ink = P::Hex(0x123F80);
   S body = S::Circle({64, 28}, 13)
                .Union(S::Polygon({{34, 46}, {94, 46}, {80, 106}, {48, 106}}).Grown(4))
                .Union(S::Segment({34, 50}, {18, 66}, 14))
