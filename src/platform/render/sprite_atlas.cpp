@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/render/atlas_packer.h"
+#include "platform/render/card_art_sprites.h"
 #include "platform/render/card_frame_sprites.h"
 #include "platform/render/face_sprites.h"
 #include "platform/render/icon_sprites.h"
@@ -45,6 +46,7 @@ std::vector<SpriteDrawing> AllDrawings() {
   IconSprites::Append(all);
   FaceSprites::Append(all);
   CardFrameSprites::Append(all);
+  CardArtSprites::Append(all);
   return all;
 }
 
