@@ -99,8 +99,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void PrintRatios() const {
     auto base = seconds_.find("BM_AudioFrame/NoAudioSystem");
     if (base == seconds_.end() || base->second <= 0) return;
-    std::printf("\nFrame time with %d sources relative to the frame with no audio system (same run):\n",
-                kSources);
+    std::printf(
+        "\nFrame time with %d sources relative to the frame with no audio system (same run):\n",
+        kSources);
     for (const auto& [name, t] : seconds_) {
       if (name != base->first) std::printf("  %-32s %6.2fx\n", name.c_str(), t / base->second);
     }

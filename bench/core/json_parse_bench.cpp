@@ -76,8 +76,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const double ours = Seconds("BM_DepthLimited/" + std::to_string(kLarge));
     const double plain = Seconds("BM_Plain/" + std::to_string(kLarge));
     if (ours > 0 && plain > 0) {
-      std::printf("Depth-limited parse of %d objects relative to the plain parser: %.2fx\n",
-                  kLarge, ours / plain);
+      std::printf("Depth-limited parse of %d objects relative to the plain parser: %.2fx\n", kLarge,
+                  ours / plain);
     }
   }
 

@@ -5,8 +5,6 @@
 
 namespace app {
 
-void RegisterAppTypes() {
-  platform::TypeRegistry::Get().RegisterComponent<DemoMover>("DemoMover");
-}
+void RegisterAppTypes() { platform::TypeRegistry::Get().RegisterComponent<DemoMover>("DemoMover"); }
 
 }  // namespace app

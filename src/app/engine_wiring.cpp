@@ -15,13 +15,13 @@
 #include "platform/bullet/bullet_world.h"
 #include "platform/core/asset_catalogue.h"
 #include "platform/core/engine.h"
+#include "platform/gl/gl_renderer.h"
 #include "platform/haptics/haptics.h"
 #include "platform/haptics/recording_haptics.h"
 #include "platform/input/input_system.h"
 #include "platform/null/null_audio_backend.h"
-#include "platform/openal/openal_backend.h"
-#include "platform/gl/gl_renderer.h"
 #include "platform/null/null_renderer.h"
+#include "platform/openal/openal_backend.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/debug_shape_store.h"
 #include "platform/render/render_types.h"
@@ -37,6 +37,7 @@
 #include "progression/currencies/register_currencies_types.h"
 #include "progression/stats/register_stats_types.h"
 #include "run/register_run_types.h"
+#include "targets/register_targets_types.h"
 #include "tweens/tween_types.h"
 
 namespace app {
@@ -84,6 +85,7 @@ void RegisterAllTypes() {
   AsyncOperands::RegisterTweenTypes();
   Velka::Stats::RegisterStatsTypes();
   RegisterRunTypes();
+  RegisterTargetsTypes();
   RegisterCurrenciesTypes();
   Velka::Cards::RegisterCardsTypes();
   RegisterLevelflowTypes();

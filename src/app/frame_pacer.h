@@ -10,8 +10,8 @@ namespace app {
 
 class FramePacer {
  public:
-  using Now = std::function<double()>;         // monotonic seconds
-  using Sleep = std::function<void(double)>;   // sleeps about that many seconds
+  using Now = std::function<double()>;        // monotonic seconds
+  using Sleep = std::function<void(double)>;  // sleeps about that many seconds
 
   /// The steady clock and the thread's sleep.
   FramePacer();

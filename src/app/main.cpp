@@ -43,7 +43,7 @@ int RunWindowed(const app::Options& o, const std::filesystem::path& dataDir) {
                            .renderer = app::RendererBackend::Gl});
   platform::InputSystem* input = engine.GetSystem<platform::InputSystem>();
   window.SetSink([input](const platform::InputEvent& e) { input->Push(e); });
-  engine.LoadSceneNow(o.scene);
+  engine.LoadSceneImmediate(o.scene);
 
   const bool shot = !o.screenshot.empty();
   long long frames = o.framesSet ? o.frames : -1;
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     } else {
       platform::Engine engine(AssetsDir());
       app::WireEngine(engine, {.dataDir = dataDir});
-      engine.LoadSceneNow(o.scene);
+      engine.LoadSceneImmediate(o.scene);
       app::HeadlessRunner::Summary summary = app::HeadlessRunner::Run(engine, o.frames);
       std::printf("%s\n", summary.Line().c_str());
     }

@@ -17,19 +17,27 @@ class ArrayExtensions {
  public:
   /// Grows by one slot at the end. index −1: `value` goes last; index ≥ 0: the elements from
   /// index on move up and `value` goes to index; other negatives leave the new slot empty.
-  template <class T> static void Add(std::vector<T>& array, T value, int index = -1);
+  template <class T>
+  static void Add(std::vector<T>& array, T value, int index = -1);
   /// Removes the element at `index`; an index at or past the last drops the last. A one-element
   /// array becomes empty whatever the index.
-  template <class T> static void Remove(std::vector<T>& array, int index);
+  template <class T>
+  static void Remove(std::vector<T>& array, int index);
   /// Exchanges two elements; nothing when either index is outside the array.
-  template <class T> static void Swap(std::vector<T>& array, int from, int to);
+  template <class T>
+  static void Swap(std::vector<T>& array, int from, int to);
   /// An element at a random index in [from, upper), upper = `to`, or size − 1 when `to` is −1
   /// (so by default the last element is never picked). An empty array gives T{}.
-  template <class T> static T GetRandomElement(const std::vector<T>& array, int from = 0, int to = -1);
-  template <class T> static bool IsNullOrEmpty(const std::vector<T>* array) {
+  template <class T>
+  static T GetRandomElement(const std::vector<T>& array, int from = 0, int to = -1);
+  template <class T>
+  static bool IsNullOrEmpty(const std::vector<T>* array) {
     return !array || array->empty();
   }
-  template <class T> static bool IsNullOrEmpty(const std::vector<T>& array) { return array.empty(); }
+  template <class T>
+  static bool IsNullOrEmpty(const std::vector<T>& array) {
+    return array.empty();
+  }
 
  private:
   static size_t CheckedIndex(int index, size_t size, const char* what) {

@@ -24,11 +24,13 @@ class MaterialExtensions {
                         std::optional<platform::Color> fromColor = std::nullopt, int index = -1);
   /// Every renderer's own materials, renderer by renderer, each in its material order; the list
   /// holds the renderers' Refs or pointers. Empty Refs (destroyed renderers) add nothing.
-  template <class List> static Materials GetAllMaterials(const List& renderers);
+  template <class List>
+  static Materials GetAllMaterials(const List& renderers);
 
  private:
   static const platform::Renderer* RendererOf(const platform::Renderer* r) { return r; }
-  template <class R> static const platform::Renderer* RendererOf(const platform::Ref<R>& r) {
+  template <class R>
+  static const platform::Renderer* RendererOf(const platform::Ref<R>& r) {
     return r.get();
   }
 };

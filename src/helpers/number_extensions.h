@@ -26,16 +26,19 @@ class NumberExtensions {
 
   /// Other spellings of the integer widths (long long, short...) take the overload of their size.
   template <std::integral I>
-    requires(!std::is_same_v<I, bool> && !std::is_same_v<I, int32_t> &&
-             !std::is_same_v<I, uint32_t> && !std::is_same_v<I, int64_t> &&
-             !std::is_same_v<I, uint64_t>)
-  static std::string ToUnitString(I o) {
+  requires(!std::is_same_v<I, bool> && !std::is_same_v<I, int32_t> &&
+           !std::is_same_v<I, uint32_t> && !std::is_same_v<I, int64_t> &&
+           !std::is_same_v<I, uint64_t>) static std::string ToUnitString(I o) {
     if constexpr (std::is_signed_v<I>) {
-      if constexpr (sizeof(I) <= 4) return ToUnitString(static_cast<int32_t>(o));
-      else return ToUnitString(static_cast<int64_t>(o));
+      if constexpr (sizeof(I) <= 4)
+        return ToUnitString(static_cast<int32_t>(o));
+      else
+        return ToUnitString(static_cast<int64_t>(o));
     } else {
-      if constexpr (sizeof(I) <= 4) return ToUnitString(static_cast<uint32_t>(o));
-      else return ToUnitString(static_cast<uint64_t>(o));
+      if constexpr (sizeof(I) <= 4)
+        return ToUnitString(static_cast<uint32_t>(o));
+      else
+        return ToUnitString(static_cast<uint64_t>(o));
     }
   }
 };

@@ -75,12 +75,12 @@ class Pool {
   float busyDuration = 0;
 
  private:
-  static float Now() {
-    return static_cast<float>(platform::Engine::Current().clock().time());
-  }
+  static float Now() { return static_cast<float>(platform::Engine::Current().clock().time()); }
   static platform::SceneObject& ObjectOf(T& t) {
-    if constexpr (std::is_base_of_v<platform::SceneObject, T>) return t;
-    else return t.object();
+    if constexpr (std::is_base_of_v<platform::SceneObject, T>)
+      return t;
+    else
+      return t.object();
   }
   bool IsFree(const PoolItem& item, float now) const {
     return !item.isInUse || (workAccordingToTime && now - item.lastUseTime > busyDuration);
@@ -111,8 +111,10 @@ T* Pool<T>::GetAvailableObject() {
   if (!tmpl) return nullptr;
   platform::SceneObject& copy = ObjectOf(*tmpl).scene().Instantiate(ObjectOf(*tmpl));
   T* made;
-  if constexpr (std::is_base_of_v<platform::SceneObject, T>) made = &copy;
-  else made = copy.GetComponent<T>();
+  if constexpr (std::is_base_of_v<platform::SceneObject, T>)
+    made = &copy;
+  else
+    made = copy.GetComponent<T>();
   _list.emplace_back(platform::Ref<T>(made), true);
   return made;
 }

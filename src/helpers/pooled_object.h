@@ -4,7 +4,8 @@
 
 namespace Velka::Helpers {
 
-template <class T> class Pool;
+template <class T>
+class Pool;
 
 template <class T>
 class IPooledObject {

@@ -17,8 +17,10 @@ void TransformExtensions::ClearChildren(platform::Transform& tr, int remainingCh
     platform::Transform* child = tr.GetChild(fromTop ? 0 : tr.childCount() - 1);
     platform::SceneObject& obj = child->object();
     child->SetParent(nullptr);
-    if (clearImmidiate) obj.scene().DestroyImmediate(obj);
-    else obj.scene().Destroy(obj);
+    if (clearImmidiate)
+      obj.scene().DestroyImmediate(obj);
+    else
+      obj.scene().Destroy(obj);
   }
 }
 

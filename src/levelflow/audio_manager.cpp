@@ -41,7 +41,7 @@ Sound* AudioManager::Find(std::string_view name) {
   return nullptr;
 }
 
-void AudioManager::Play(std::string name, float randomizePitch) {
+void AudioManager::Play(const std::string& name, float randomizePitch) {
   Sound* s = Find(name);
   if (!s || !s->source) return;
   const float factor = platform::Random::Range(1.0f - randomizePitch, 1.0f + randomizePitch);
@@ -49,13 +49,13 @@ void AudioManager::Play(std::string name, float randomizePitch) {
   s->source->Play();
 }
 
-void AudioManager::Stop(std::string name) {
+void AudioManager::Stop(const std::string& name) {
   Sound* s = Find(name);
   if (!s || !s->source) return;
   if (s->source->isPlaying()) s->source->Stop();
 }
 
-void AudioManager::FadeIn(std::string name) {
+void AudioManager::FadeIn(const std::string& name) {
   Sound* s = Find(name);
   if (!s || !s->source) return;
   const size_t index = IndexOf(*s);
@@ -66,7 +66,7 @@ void AudioManager::FadeIn(std::string name) {
   sounds[index].source->Play();
 }
 
-void AudioManager::FadeOut(std::string name) {
+void AudioManager::FadeOut(const std::string& name) {
   Sound* s = Find(name);
   if (!s || !s->source) return;
   const size_t index = IndexOf(*s);
@@ -106,7 +106,7 @@ void AudioManager::ChangeVolume() {
   for (size_t i = 0; i < n; ++i) all[i]->SetVolume(sounds[i].volume * stored);
 }
 
-void AudioManager::setBackgroundSound(bool isDefault, std::string name) {
+void AudioManager::setBackgroundSound(bool isDefault, const std::string& name) {
   if (isDefault) {
     if (!currentBackground.empty() && currentBackground != name) Stop(currentBackground);
     const int n = platform::Random::Range(1, 3);

@@ -26,19 +26,19 @@ class AudioManager : public platform::Component {
 
   /// Plays `name` from the start at its pitch × a uniform factor in
   /// [1 − randomizePitch, 1 + randomizePitch] (0: the base pitch; punches use 0.1).
-  void Play(std::string name, float randomizePitch);
+  void Play(const std::string& name, float randomizePitch);
   /// Stops `name` if it is playing.
-  void Stop(std::string name);
+  void Stop(const std::string& name);
   /// Climbs the source's volume from 0 by 0.05 every 0.1 s up to the sound's own volume (the
   /// user's setting left out), and starts playback.
-  void FadeIn(std::string name);
+  void FadeIn(const std::string& name);
   /// Lowers the source's volume by 0.05 every 0.1 s down to 0; playback goes on, silent.
-  void FadeOut(std::string name);
+  void FadeOut(const std::string& name);
   /// Source i of this object and its children gets sounds[i].volume × the stored volume.
   void ChangeVolume();
   /// A default track ("backgroundMusic1" or "2", drawn at random) restarts or switches on every
   /// call; a named track starts only when it is not the current one.
-  void setBackgroundSound(bool isDefault, std::string name);
+  void setBackgroundSound(bool isDefault, const std::string& name);
 
   /// The first sound named `name`; nullptr (with the warning logged) when there is none.
   Sound* Find(std::string_view name);

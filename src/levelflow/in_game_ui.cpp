@@ -402,12 +402,13 @@ void InGameUI::SendLevelEvents(int id) {
   }
 }
 
-void InGameUI::SendCustomEvent(std::string eventName, int parameter) {
+void InGameUI::SendCustomEvent(const std::string& eventName, int parameter) {
   platform::Analytics::CustomEvent(eventName, parameter);
 }
 
 void InGameUI::Describe(platform::Fields& f) {
-  Component::Describe(f);
+  // Its own list, in its own order: it names LevelState's flags and methods itself.
+  Component::Describe(f);  // NOLINT(bugprone-parent-virtual-call)
   f.Field("levelCountOfGame", levelCountOfGame);
   f.Field("levelEndPrizeMoney", levelEndPrizeMoney);
   f.Field("levelIndicator", levelIndicator);

@@ -82,7 +82,7 @@ class InGameUI : public LevelState {
   void HandleSoundandHapticStates();
   /// 0: level started, 1: completed, 2: failed, with the shown level number; else nothing.
   void SendLevelEvents(int id);
-  static void SendCustomEvent(std::string eventName, int parameter);
+  static void SendCustomEvent(const std::string& eventName, int parameter);
 
   /// The canvas reference resolution RescaleCanvas picks for height ÷ width `ratio`.
   static glm::vec2 ReferenceResolutionFor(float ratio);

@@ -37,7 +37,7 @@ std::string StyleName(const Message& m) {
 
 TextLabel* Message::ShowMessage(const std::string& message, std::optional<glm::vec3> pos,
                                 std::optional<Color> withColor, std::optional<CornerGradient> grad,
-                                platform::SpriteRef iconToShow, std::optional<float> scale,
+                                const platform::SpriteRef& iconToShow, std::optional<float> scale,
                                 platform::Ref<Transform> parent) {
   const CornerGradient& corners = grad ? *grad : gradient;
   // A parent destroyed before the call counts as none: nothing may be put under it.

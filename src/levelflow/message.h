@@ -42,7 +42,7 @@ class Message {
       const std::string& message, std::optional<glm::vec3> pos = std::nullopt,
       std::optional<platform::Color> color = std::nullopt,
       std::optional<platform::CornerGradient> gradient = std::nullopt,
-      platform::SpriteRef icon = {}, std::optional<float> scale = std::nullopt,
+      const platform::SpriteRef& icon = {}, std::optional<float> scale = std::nullopt,
       platform::Ref<platform::Transform> parent = nullptr);
 
   const std::string& Name() const { return name; }

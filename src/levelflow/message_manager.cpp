@@ -32,7 +32,7 @@ Message* MessageManager::FindStyle(Message::Type messageType,
 platform::TextLabel* MessageManager::ShowMessage(
     const std::string& message, Message::Type messageType, std::optional<std::string> name,
     std::optional<glm::vec3> pos, std::optional<platform::Color> color,
-    std::optional<platform::CornerGradient> gradient, platform::SpriteRef icon,
+    std::optional<platform::CornerGradient> gradient, const platform::SpriteRef& icon,
     std::optional<float> scale, platform::Ref<platform::Transform> parent) {
   Message* style = FindStyle(messageType, name);
   if (!style) {
@@ -40,7 +40,7 @@ platform::TextLabel* MessageManager::ShowMessage(
                                 StoredText::EnumName(messageType) +
                                 (name ? " named '" + *name + "'" : std::string()) + ".");
   }
-  return style->ShowMessage(message, pos, color, gradient, std::move(icon), scale, parent);
+  return style->ShowMessage(message, pos, color, gradient, icon, scale, parent);
 }
 
 std::string MessageManager::NotEnuoghCurrencyMessage(std::string_view currency) {

@@ -39,7 +39,7 @@ class MessageManager : public platform::Component {
                                    std::optional<glm::vec3> pos = std::nullopt,
                                    std::optional<platform::Color> color = std::nullopt,
                                    std::optional<platform::CornerGradient> gradient = std::nullopt,
-                                   platform::SpriteRef icon = {},
+                                   const platform::SpriteRef& icon = {},
                                    std::optional<float> scale = std::nullopt,
                                    platform::Ref<platform::Transform> parent = nullptr);
   /// The style ShowMessage would use, or nullptr.

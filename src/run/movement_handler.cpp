@@ -54,7 +54,10 @@ void MovementHandler::OnFrame() {
 float MovementHandler::Swerve() {
   const float pointerX = platform::Input::mousePosition().x;
   const int screenWidth = platform::Engine::Current().screenWidth();
-  const float previous = lastPos ? *lastPos : static_cast<float>(screenWidth / 2);
+  // Whole-number half of the screen, as the run has always done.
+  const float previous =
+      lastPos ? *lastPos
+              : static_cast<float>(screenWidth / 2);  // NOLINT(bugprone-integer-division)
   const float delta = pointerX - previous;
   lastPos = pointerX;
 

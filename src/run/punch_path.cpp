@@ -24,7 +24,9 @@ PunchPath::PunchPath(int boneCount, bool isRight, float exponent)
     : boneCount_(boneCount),
       isRight_(isRight),
       f_(exponent),
-      yDiff_(std::pow(static_cast<float>(boneCount / 2), exponent)) {}
+      // Half the bones, rounded down on purpose: the curve peaks at a whole bone.
+      yDiff_(std::pow(static_cast<float>(boneCount / 2),  // NOLINT(bugprone-integer-division)
+                      exponent)) {}
 
 float PunchPath::XFunc(float x) const { return SideCurve{yDiff_, f_}(x); }
 

@@ -1,9 +1,10 @@
 // The desktop loop's pacing, on a clock the test drives.
+#include "app/desktop_loop.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "app/desktop_loop.h"
 #include "app/frame_pacer.h"
 #include "platform/core/engine.h"
 #include "support/engine_fixture.h"
@@ -28,9 +29,9 @@ TEST(FramePacerTest, SleepsToTheTargetAndPassesRealFrameTime) {
     const char* what;
     int fps;
     bool vsync;
-    double work;        // seconds the frame itself took
-    double sleep;       // expected sleep (0: none)
-    float frameTime;    // expected real time handed to the next frame
+    double work;      // seconds the frame itself took
+    double sleep;     // expected sleep (0: none)
+    float frameTime;  // expected real time handed to the next frame
   };
   const Case cases[] = {
       {"a quick frame waits for the 60 Hz slot", 60, false, 0.005, 1.0 / 60 - 0.005, 1.0f / 60},

@@ -1,10 +1,11 @@
 // Headless runs of the demo scene: the same seed gives the same end state.
+#include "app/headless_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "app/app_types.h"
-#include "app/headless_runner.h"
 #include "platform/services/random.h"
 #include "support/engine_fixture.h"
 
@@ -15,7 +16,7 @@ std::string RunWithSeed(uint64_t seed) {
   platform::Engine engine(testing_support::AssetsDir());
   const auto& list = engine.buildList();
   const auto demo = std::find(list.begin(), list.end(), "scenes/demo.json");
-  engine.LoadSceneNow(static_cast<int>(demo - list.begin()));
+  engine.LoadSceneImmediate(static_cast<int>(demo - list.begin()));
   return app::HeadlessRunner::Run(engine, 300).Line();
 }
 

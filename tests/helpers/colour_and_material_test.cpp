@@ -27,7 +27,8 @@ TEST(ColorExtensions, EachSetterReplacesOneChannel) {
   EXPECT_EQ(ColorExtensions::SetG(c, 1), Color(0.1f, 1, 0.3f, 0.4f));
   EXPECT_EQ(ColorExtensions::SetB(c, 1), Color(0.1f, 0.2f, 1, 0.4f));
   EXPECT_EQ(ColorExtensions::SetA(c, 1), Color(0.1f, 0.2f, 0.3f, 1));
-  EXPECT_EQ(ColorExtensions::ChangeColorExceptA(c, {0.9f, 0.8f, 0.7f, 0.0f}), Color(0.9f, 0.8f, 0.7f, 0.4f));
+  EXPECT_EQ(ColorExtensions::ChangeColorExceptA(c, {0.9f, 0.8f, 0.7f, 0.0f}),
+            Color(0.9f, 0.8f, 0.7f, 0.4f));
 }
 
 class ColourTest : public testing_support::EngineFixture {
@@ -65,7 +66,8 @@ TEST_F(ColourTest, GetAllMaterialsKeepsRendererThenMaterialOrder) {
   EXPECT_EQ(all[1]->color, Color::green());
   EXPECT_EQ(all[2]->color, Color::blue());
   MaterialExtensions::ChangeColor(all, Color::white());
-  EXPECT_EQ(a.materials()[1]->color, Color::white()) << "the list holds the renderers' own materials";
+  EXPECT_EQ(a.materials()[1]->color, Color::white())
+      << "the list holds the renderers' own materials";
   EXPECT_EQ(b.material().color, Color::white());
 }
 
@@ -80,7 +82,8 @@ TEST_F(ColourTest, ChangeColorAndColorLerpByIndex) {
     float t;
     Color expected0;  // black blended toward white from its own colour
   };
-  const Case cases[] = {{0.25f, {0.25f, 0.25f, 0.25f, 1}}, {2, Color::white()}, {-1, Color::black()}};
+  const Case cases[] = {
+      {0.25f, {0.25f, 0.25f, 0.25f, 1}}, {2, Color::white()}, {-1, Color::black()}};
   for (const Case& c : cases) {
     ms[0]->color = Color::black();
     MaterialExtensions::ColorLerp(ms, Color::white(), c.t, std::nullopt, 0);
@@ -92,7 +95,8 @@ TEST_F(ColourTest, ChangeColorAndColorLerpByIndex) {
   for (const auto& m : ms) EXPECT_EQ(m->color, Color(1, 0.5f, 0.5f, 1)) << "from the colour given";
 
   EXPECT_THROW(MaterialExtensions::ChangeColor(ms, Color::red(), 3), std::out_of_range);
-  EXPECT_THROW(MaterialExtensions::ColorLerp(ms, Color::red(), 1, std::nullopt, 7), std::out_of_range);
+  EXPECT_THROW(MaterialExtensions::ColorLerp(ms, Color::red(), 1, std::nullopt, 7),
+               std::out_of_range);
 }
 
 TEST_F(ColourTest, ParticleColourBecomesTheStartColour) {

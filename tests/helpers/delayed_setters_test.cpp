@@ -10,8 +10,8 @@
 #include "support/engine_fixture.h"
 #ifdef PUNCHLINE_HAS_PHYSICS
 #include "helpers/rigidbody_extensions.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/core/type_registry.h"
+#include "platform/physics/rigidbody.h"
 #endif
 
 using namespace platform;
@@ -37,20 +37,23 @@ struct Setter {
 
 std::vector<Setter> Setters() {
   std::vector<Setter> s = {
-      {"SetEnabledDelayed", [](Scene& sc) -> Component& { return sc.CreateObject("t").AddComponent<Tile>(); },
+      {"SetEnabledDelayed",
+       [](Scene& sc) -> Component& { return sc.CreateObject("t").AddComponent<Tile>(); },
        [](Component& t, Owner& o) { BehaviourExtensions::SetEnabledDelayed(t, false, o, 1); },
        [](Component& t) { return !t.enabled(); }},
-      {"SetActive", [](Scene& sc) -> Component& { return sc.CreateObject("t").AddComponent<Tile>(); },
+      {"SetActive",
+       [](Scene& sc) -> Component& { return sc.CreateObject("t").AddComponent<Tile>(); },
        [](Component& t, Owner& o) { SceneObjectExtensions::SetActive(t.object(), false, o, 1); },
        [](Component& t) { return !t.object().activeSelf(); }},
   };
 #ifdef PUNCHLINE_HAS_PHYSICS
-  s.push_back({"SetKinematic",
-               [](Scene& sc) -> Component& { return sc.CreateObject("t").AddComponent<Rigidbody>(); },
-               [](Component& t, Owner& o) {
-                 RigidbodyExtensions::SetKinematic(static_cast<Rigidbody&>(t), true, o, 1);
-               },
-               [](Component& t) { return static_cast<Rigidbody&>(t).isKinematic(); }});
+  s.push_back(
+      {"SetKinematic",
+       [](Scene& sc) -> Component& { return sc.CreateObject("t").AddComponent<Rigidbody>(); },
+       [](Component& t, Owner& o) {
+         RigidbodyExtensions::SetKinematic(static_cast<Rigidbody&>(t), true, o, 1);
+       },
+       [](Component& t) { return static_cast<Rigidbody&>(t).isKinematic(); }});
 #endif
   return s;
 }

@@ -1,11 +1,12 @@
 // GizmosExtensions: a turned box's twelve edges, a transform's three axis lines, and nothing at
 // all while debug shapes are off.
+#include "helpers/gizmos_extensions.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
 #include <map>
 
-#include "helpers/gizmos_extensions.h"
 #include "platform/core/engine.h"
 #include "platform/render/debug_shapes.h"
 #include "support/engine_fixture.h"
@@ -34,7 +35,8 @@ TEST_F(GizmosTest, CubeHasTwelveEdgesAlongItsTurnedAxes) {
   ASSERT_EQ(lines.size(), 12u);
   // Four edges along each turned axis, each as long as the scale says.
   std::map<int, int> perAxis;
-  const glm::vec3 axes[3] = {rot * glm::vec3(1, 0, 0), rot * glm::vec3(0, 1, 0), rot * glm::vec3(0, 0, 1)};
+  const glm::vec3 axes[3] = {rot * glm::vec3(1, 0, 0), rot * glm::vec3(0, 1, 0),
+                             rot * glm::vec3(0, 0, 1)};
   for (const auto& l : lines) {
     glm::vec3 d = l.to - l.from;
     for (int a = 0; a < 3; ++a) {
@@ -61,7 +63,8 @@ TEST_F(GizmosTest, VectorLinesShowForwardRightAndUp) {
     Color color;
     glm::vec3 direction;
   };
-  const Expect expected[] = {{Color::blue(), {1, 0, 0}}, {Color::red(), {0, 0, -1}}, {Color::green(), {0, 1, 0}}};
+  const Expect expected[] = {
+      {Color::blue(), {1, 0, 0}}, {Color::red(), {0, 0, -1}}, {Color::green(), {0, 1, 0}}};
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(lines[i].color, expected[i].color);
     EXPECT_EQ(lines[i].from, glm::vec3(1, 1, 1));

@@ -1,12 +1,12 @@
 // ToUnitString: the tiers, letters and trims of each overload, and the two-step rounding
 // (7 or 15 significant digits, then halves away from zero) where one-step rounding would differ.
+#include "helpers/number_extensions.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <string>
-
-#include "helpers/number_extensions.h"
 
 using Velka::Helpers::NumberExtensions;
 
@@ -21,7 +21,8 @@ struct Case {
 Case F(float v, const char* expected) {
   return {"float " + std::to_string(v), NumberExtensions::ToUnitString(v), expected};
 }
-template <class I> Case I_(const char* type, I v, const char* expected) {
+template <class I>
+Case I_(const char* type, I v, const char* expected) {
   return {std::string(type) + " " + std::to_string(v), NumberExtensions::ToUnitString(v), expected};
 }
 
@@ -35,7 +36,7 @@ TEST(NumberExtensions, ShortTextOfEveryOverload) {
       F(2000, "2K"),
       F(12'000'000, "12M"),
       F(-5000, "-5000"),
-      F(1250, "1.3K"),       // 1.25 exactly: half away from zero, not to even (1.2K)
+      F(1250, "1.3K"),        // 1.25 exactly: half away from zero, not to even (1.2K)
       F(1049.9999f, "1.1K"),  // 1.0499999 → 7 digits 1.050000 → 1.1; one step would give 1.0K
       F(999'999, "1000K"),    // 999.999 rounds up but stays in the K tier
       F(123'456'789, "123.5M"),

@@ -1,8 +1,9 @@
 // VectorExtensions: bound and distance tests, the random box point, and the round trips between
 // world, screen, viewport and canvas points.
+#include "helpers/vector_extensions.h"
+
 #include <gtest/gtest.h>
 
-#include "helpers/vector_extensions.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/services/random.h"
@@ -37,7 +38,8 @@ TEST(VectorExtensions, BoundsAndDistances) {
     EXPECT_EQ(VectorExtensions::IsInBoundArea(c.pos, c.half), c.inside)
         << c.pos.x << "," << c.pos.y << "," << c.pos.z;
   }
-  EXPECT_FALSE(VectorExtensions::IsBigger({3, 0, 0}, {0, 0, 0}, {0, 3, 0})) << "equal is not bigger";
+  EXPECT_FALSE(VectorExtensions::IsBigger({3, 0, 0}, {0, 0, 0}, {0, 3, 0}))
+      << "equal is not bigger";
   EXPECT_TRUE(VectorExtensions::IsBigger({3, 0, 1}, {0, 0, 1}, {0, 2, 1}));
   EXPECT_TRUE(VectorExtensions::IsBigger({1, 0, 0}, {5, 0, 0}, {6, 0, 0}))
       << "measured from the origin given, not from (0, 0, 0)";
@@ -87,7 +89,8 @@ TEST_F(CanvasPointTest, ViewportAndCanvasPointsCorrespond) {
       {{0.25f, 0.75f, 0}, {-135, 240, 0}},
   };
   for (const Case& c : cases) {
-    ExpectNear(VectorExtensions::ViewPortToCanvasPoint(c.viewport, *canvas), c.canvasPoint, "to canvas");
+    ExpectNear(VectorExtensions::ViewPortToCanvasPoint(c.viewport, *canvas), c.canvasPoint,
+               "to canvas");
     ExpectNear(VectorExtensions::CanvasToViewPort(c.canvasPoint, *canvas),
                {c.viewport.x, c.viewport.y, 0}, "back to the viewport");
   }
@@ -95,7 +98,8 @@ TEST_F(CanvasPointTest, ViewportAndCanvasPointsCorrespond) {
 
 TEST_F(CanvasPointTest, WorldAndScreenPointsReachTheCanvasThroughTheCamera) {
   glm::vec3 world{2, 3, 12};
-  glm::vec3 expected = VectorExtensions::ViewPortToCanvasPoint(cam->WorldToViewportPoint(world), *canvas);
+  glm::vec3 expected =
+      VectorExtensions::ViewPortToCanvasPoint(cam->WorldToViewportPoint(world), *canvas);
   ExpectNear(VectorExtensions::WorldToCanvasPoint(world, *canvas, cam), expected, "given camera");
   ExpectNear(VectorExtensions::WorldToCanvasPoint(world, *canvas), expected, "main camera");
 

@@ -82,7 +82,7 @@ TEST_F(InGameUITest, FirstFrameShowsTheLevelAppliesTheSettingsAndReportsTheStart
 
 TEST_F(InGameUITest, AStoredLevelElsewhereReplacesTheOpenedOneAfterItsFirstFrame) {
   SaveLoadManager::SetLastPlayedLevel(5);
-  engine->LoadSceneNow(3);
+  engine->LoadSceneImmediate(3);
   RunFrames(1);
   EXPECT_EQ(engine->activeSceneIndex(), 5) << "loaded at the end of the first frame";
   ASSERT_EQ(analytics().size(), 1u) << "the opened level still reported its start";
@@ -233,7 +233,7 @@ TEST_F(InGameUITest, ASequenceThatWouldLoadAMissingLevelIsRefusedAtTheLevelStart
 
 TEST_F(InGameUITest, AStoredLevelMissingFromTheBuildListIsNotLoaded) {
   SaveLoadManager::SetLastPlayedLevel(40);
-  engine->LoadSceneNow(3);
+  engine->LoadSceneImmediate(3);
   RunFrames(2);
   EXPECT_EQ(engine->activeSceneIndex(), 3);
   EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, "the stored level is build index 40"));

@@ -62,7 +62,7 @@ class LevelFlowFixture : public testing_support::EngineFixture {
   /// Opens build index `index` as the stored level and runs its first frame.
   InGameUI& OpenLevel(int index) {
     SaveLoadManager::SetLastPlayedLevel(index);
-    engine->LoadSceneNow(index);
+    engine->LoadSceneImmediate(index);
     RunFrames(1);
     return *InGameUI::instance;
   }

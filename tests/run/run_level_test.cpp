@@ -31,7 +31,7 @@ class RunLevelTest : public testing_support::EngineFixture {
 TEST_F(RunLevelTest, TapThenDragRightRunsForwardAndToTheRight) {
   const int index = RunTestIndex();
   ASSERT_GE(index, 0) << "run_test is listed in the build";
-  engine->LoadSceneNow(index);
+  engine->LoadSceneImmediate(index);
   MovementHandler* handler = scene().FindObjectOfType<MovementHandler>();
   LevelState* level = LevelState::GetInstance();
   ASSERT_TRUE(handler && level);

@@ -8,10 +8,10 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/core/type_registry.h"
 #include "tween_fixture.h"
 #include "tweens/coroutine_owner.h"
 #include "tweens/generic_extensions.h"
-#include "platform/core/type_registry.h"
 
 namespace tween_tests {
 namespace {

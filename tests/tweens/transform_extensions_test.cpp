@@ -8,10 +8,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/type_registry.h"
 #include "platform/services/random.h"
 #include "tween_fixture.h"
 #include "tweens/async_essentials.h"
-#include "platform/core/type_registry.h"
 
 namespace tween_tests {
 namespace {

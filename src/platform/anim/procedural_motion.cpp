@@ -167,7 +167,6 @@ float ProceduralMotion::LengthSeconds(AnimMotion motion) {
     case AnimMotion::Win:
       return 1.0f;
     case AnimMotion::Pop:
-      return 0.3f;
     case AnimMotion::Show:
       return 0.3f;
     case AnimMotion::Hide:
@@ -186,7 +185,6 @@ float ProceduralMotion::LengthSeconds(AnimMotion motion) {
     case AnimMotion::Swing:
       return 0.8f;
     case AnimMotion::Topple:
-      return 1.0f;
     case AnimMotion::Pulse:
       return 1.0f;
   }

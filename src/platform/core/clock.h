@@ -6,7 +6,7 @@ namespace platform {
 
 class Clock {
  public:
-  static constexpr float kBaseStepSeconds = 0.02f;   // physics step at time scale 1
+  static constexpr float kBaseStepSeconds = 0.02f;        // physics step at time scale 1
   static constexpr float kMaxFrameSeconds = 1.0f / 3.0f;  // cap on scaled frame time
 
   /// Scaled seconds of the current frame (capped at kMaxFrameSeconds), or of the current

@@ -3,7 +3,8 @@
 // Life cycle (written once, here):
 // - OnCreate runs when the component is made on an active object (for a loaded level or an
 //   Instantiate, after every object of it exists and its references are set; all OnCreate calls
-//   of a load run before any OnFirstFrame). On an inactive object it waits for the first activation.
+//   of a load run before any OnFirstFrame). On an inactive object it waits for the first
+//   activation.
 // - OnFirstFrame runs once, just before the component's first OnPhysicsStep or OnFrame.
 // - OnPhysicsStep / OnFrame / OnAfterAnimation / OnDrawDebug run each step or frame for enabled
 //   components of active objects, in creation order (see engine.h for the frame order).
@@ -45,9 +46,12 @@ class Component : public Object {
   bool isActiveAndEnabled() const;
 
   // Lookups on the same object, its parents or its children (interfaces included).
-  template <class T> T* GetComponent() const;
-  template <class T> T* GetComponentInParent() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInParent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
 
   // Routines owned by this component (see routine.h).
   /// Runs the routine's first step now, inside this call; returns its handle (empty when the
@@ -84,7 +88,7 @@ class Component : public Object {
   std::string_view typeName_;
   uint8_t hookMask_ = 0;
   bool enabled_ = true;
-  bool created_ = false;      // OnCreate has run
+  bool created_ = false;  // OnCreate has run
   bool firstFrameDone_ = false;
   bool destroyed_ = false;
   uint64_t creationOrder_ = 0;
@@ -96,11 +100,16 @@ class Component : public Object {
 #include "platform/core/scene_object.h"
 
 namespace platform {
-template <class T> T* Component::GetComponent() const { return object_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInParent() const {
+template <class T>
+T* Component::GetComponent() const {
+  return object_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInParent() const {
   return object_->GetComponentInParent<T>();
 }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
   return object_->GetComponentInChildren<T>(includeInactive);
 }
 }  // namespace platform

@@ -73,8 +73,9 @@ void ComponentIndex::Notify(Component& c, ComponentEvent e) {
 void ComponentIndex::Compact() {
   for (auto& [type, bucket] : buckets_) {
     auto& items = bucket.items;
-    items.erase(std::remove_if(items.begin(), items.end(), [](Component* c) { return !c->alive(); }),
-                items.end());
+    items.erase(
+        std::remove_if(items.begin(), items.end(), [](Component* c) { return !c->alive(); }),
+        items.end());
     auto& ls = bucket.listeners;
     ls.erase(std::remove(ls.begin(), ls.end(), nullptr), ls.end());
   }

@@ -144,7 +144,7 @@ void Engine::Frame(float realSeconds) {
   if (pendingSceneIndex_ >= 0) {
     int index = std::exchange(pendingSceneIndex_, -1);
     try {
-      LoadSceneNow(index);
+      LoadSceneImmediate(index);
     } catch (const std::exception& e) {
       Log::Error(std::string("Level load failed: ") + e.what());
     }
@@ -168,9 +168,9 @@ const std::vector<std::string>& Engine::buildList() const {
 
 int Engine::sceneCount() const { return static_cast<int>(buildList().size()); }
 
-void Engine::LoadSceneNow(int buildIndex) {
+void Engine::LoadSceneImmediate(int buildIndex) {
   if (inFrame_ || loading_) {
-    Log::Warning("LoadSceneNow(" + std::to_string(buildIndex) +
+    Log::Warning("LoadSceneImmediate(" + std::to_string(buildIndex) +
                  ") during a frame or a level load: it takes effect at the end of the frame");
     pendingSceneIndex_ = buildIndex;
     return;

@@ -62,8 +62,9 @@ class Engine {
   /// Loads the scene at `buildIndex` now (used at start-up). The file is checked whole before
   /// the current level unloads: on bad data it throws LoadError and the current level stays. Asked
   /// for during a frame or a load, it warns and waits for the end of the frame, as LoadScene does.
-  void LoadSceneNow(int buildIndex);
-  /// Requests a load at the end of this frame (phase 8).
+  void LoadSceneImmediate(int buildIndex);
+  /// Requests a load at the end of this frame (phase 9), as Destroy waits where DestroyImmediate
+  /// does not.
   void LoadScene(int buildIndex);
   int activeSceneIndex() const { return activeSceneIndex_; }
   int sceneCount() const;

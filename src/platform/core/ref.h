@@ -35,8 +35,8 @@ class Ref : public RefBase {
   Ref(std::nullptr_t) {}
   Ref(T* p) : RefBase(AsObject(p)) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : RefBase(AsObject(static_cast<T*>(other.get()))) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+      : RefBase(AsObject(static_cast<T*>(other.get()))) {}
 
   /// The target, or nullptr once it is destroyed.
   T* get() const {

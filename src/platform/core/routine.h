@@ -7,8 +7,9 @@
 //
 // A function returning Routine does nothing until started. A lambda's captures live in the
 // lambda object, not in the routine: start a capturing lambda only while the lambda outlives
-// the routine (a named local or member), never as a temporary `[&]() -> Routine {...}()`. StartRoutine runs the first step at
-// once, inside the call. Waits and the frame phase in which each resumes (see engine.h):
+// the routine (a named local or member), never as a temporary `[&]() -> Routine {...}()`.
+// StartRoutine runs the first step at once, inside the call. Waits and the frame phase in which
+// each resumes (see engine.h):
 //   NextFrame()        next frame, routine phase
 //   Seconds(s)         routine phase of the first frame at least s scaled seconds later
 //   RealSeconds(s)     likewise in real (unscaled) time; goes on while the game is paused

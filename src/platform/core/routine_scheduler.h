@@ -23,9 +23,9 @@ struct RoutineTask {
   Component* owner = nullptr;
   LiveId ownerId;
   WaitKind wait = WaitKind::None;
-  long long waitFrame = 0;     // frame in which the wait began
-  bool waitInEndPhase = false;  // the wait began during the end-of-frame phase
-  double waitUntil = 0;         // for the timed waits
+  long long waitFrame = 0;                      // frame in which the wait began
+  bool waitInEndPhase = false;                  // the wait began during the end-of-frame phase
+  double waitUntil = 0;                         // for the timed waits
   const std::function<bool()>* pred = nullptr;  // lives in the waiting coroutine's frame
   uint32_t generation = 0;
   bool active = false;

@@ -53,8 +53,10 @@ class Scene {
   void DestroyImmediate(Component& component);
 
   /// The first component of type T, on an active object unless `includeInactive`.
-  template <class T> T* FindObjectOfType(bool includeInactive = false) const;
-  template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
   /// The first live root object with this name, or nullptr.
   SceneObject* Find(std::string_view name) const;
   /// Every live root object, in creation order.

@@ -5,7 +5,7 @@
 // scene batch, the checked components attached to them and references set to what was made. A
 // prefab instanced again after its first check skips pass 2 and reads its fields in pass 3. The
 // passes live in SceneLoader::Load (scene_loader_load.h).
-// Called by Engine::LoadSceneNow and by game code that spawns prefabs.
+// Called by Engine::LoadSceneImmediate and by game code that spawns prefabs.
 #include "platform/core/scene_loader.h"
 
 #include <filesystem>

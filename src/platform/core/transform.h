@@ -6,9 +6,9 @@
 // reader tracks through the scene's TransformFeed are handed to it once per change.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <cstdint>
 #include <string_view>
 #include <vector>
 

@@ -76,8 +76,7 @@ void TransformFeed::Take(int reader, std::vector<Transform*>& out) {
 
 void TransformFeed::DropDestroyed() {
   for (auto& q : queues_) {
-    q.erase(std::remove_if(q.begin(), q.end(), [](Transform* t) { return !t->alive(); }),
-            q.end());
+    q.erase(std::remove_if(q.begin(), q.end(), [](Transform* t) { return !t->alive(); }), q.end());
   }
 }
 

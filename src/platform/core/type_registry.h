@@ -35,10 +35,12 @@ class TypeRegistry {
   static TypeRegistry& Get();
 
   /// Registers component type T under `name` (safe to call again with the same pair).
-  template <class T> void RegisterComponent(std::string name);
+  template <class T>
+  void RegisterComponent(std::string name);
   /// Registers a base class (abstract or not) the component index lists components by
   /// (Collider, Renderer, Graphic). Register bases before any component is made.
-  template <class B> void RegisterBase();
+  template <class B>
+  void RegisterBase();
 
   const ComponentType* Find(std::string_view name) const;
   const ComponentType* Find(std::type_index type) const;
@@ -67,7 +69,9 @@ std::vector<MethodInfo> CollectMethods(const std::function<void(Fields&)>& descr
 template <class T>
 void TypeRegistry::RegisterComponent(std::string name) {
   if (Find(std::type_index(typeid(T)))) return;
-  ComponentType t{std::move(name), std::type_index(typeid(T)), HookMaskOf<T>(),
+  ComponentType t{std::move(name),
+                  std::type_index(typeid(T)),
+                  HookMaskOf<T>(),
                   [] { return std::unique_ptr<Component>(new T()); },
                   [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
                   {},

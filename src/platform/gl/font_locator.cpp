@@ -36,7 +36,7 @@ bool FontLocator::HasCjkGlyphs(const std::string& path) {
 std::string FontLocator::FindCjkFont() {
   // The wanted family first, then whatever fontconfig offers for Chinese.
   for (const char* pattern : {kFamily, ":lang=zh-cn"}) {
-    const std::string path = FcMatch(pattern);
+    std::string path = FcMatch(pattern);
     std::error_code ec;
     if (!path.empty() && std::filesystem::is_regular_file(path, ec) && HasCjkGlyphs(path)) {
       return path;

@@ -5,7 +5,9 @@
 namespace platform {
 namespace {
 
+// GL takes buffer offsets as pointers.
 const void* Offset(size_t bytes) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes));
 }
 
@@ -50,12 +52,14 @@ void GlMesh::DrawInstances(size_t first, size_t count) const {
   // No base-instance draw in GL 3.3 / ES 3.0: point the instance attributes at the batch.
   const size_t base = first * sizeof(Instance);
   for (GLuint column = 0; column < 4; ++column) {
-    glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          Offset(base + offsetof(Instance, model) + column * 4 * sizeof(float)));
+    glVertexAttribPointer(
+        3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+        Offset(base + offsetof(Instance, model) + size_t{column} * 4 * sizeof(float)));
   }
   for (GLuint column = 0; column < 3; ++column) {
-    glVertexAttribPointer(8 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          Offset(base + offsetof(Instance, normal) + column * 4 * sizeof(float)));
+    glVertexAttribPointer(
+        8 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+        Offset(base + offsetof(Instance, normal) + size_t{column} * 4 * sizeof(float)));
   }
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                         Offset(base + offsetof(Instance, color)));

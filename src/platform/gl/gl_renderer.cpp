@@ -19,7 +19,9 @@ namespace {
 const glm::vec3 kToLight = glm::normalize(glm::vec3(0.4f, 1.0f, -0.7f));
 constexpr float kAmbient = 0.4f;
 
+// GL takes buffer offsets as pointers.
 const void* Offset(size_t bytes) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes));
 }
 
@@ -207,7 +209,8 @@ void GlRenderer::DrawMeshes() {
       GlMesh::Instance gi;
       std::memcpy(gi.model, glm::value_ptr(inst.model), sizeof gi.model);
       const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(inst.model)));
-      for (int c = 0; c < 3; ++c) Put(&gi.normal[c * 4], glm::vec4(normal[c], 0));
+      for (int c = 0; c < 3; ++c)
+        Put(&gi.normal[static_cast<size_t>(c) * 4], glm::vec4(normal[c], 0));
       Put(gi.color, {inst.color.r, inst.color.g, inst.color.b, inst.color.a});
       instances_.push_back(gi);
     }

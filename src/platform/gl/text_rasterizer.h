@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-struct _TTF_Font;
+struct _TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL2_ttf's own name
 
 namespace platform {
 

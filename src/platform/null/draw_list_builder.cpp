@@ -170,8 +170,9 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
   const glm::vec4 w(clip[0][3], clip[1][3], clip[2][3], clip[3][3]);
   for (int axis = 0; axis < 3; ++axis) {
     const glm::vec4 row(clip[0][axis], clip[1][axis], clip[2][axis], clip[3][axis]);
-    planes[static_cast<size_t>(axis * 2)] = w + row;
-    planes[static_cast<size_t>(axis * 2 + 1)] = w - row;
+    const size_t first = static_cast<size_t>(axis) * 2;
+    planes[first] = w + row;
+    planes[first + 1] = w - row;
   }
   // Screen pixels per world unit at one unit of depth, for the detail choice.
   const float pixelsPerUnit = out.projection[1][1] * 0.5f * static_cast<float>(out.screen.y);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/render/atlas_packer.h"
+#include "platform/render/card_art_sprites.h"
 #include "platform/render/card_frame_sprites.h"
 #include "platform/render/face_sprites.h"
 #include "platform/render/icon_sprites.h"
@@ -45,6 +46,7 @@ std::vector<SpriteDrawing> AllDrawings() {
   IconSprites::Append(all);
   FaceSprites::Append(all);
   CardFrameSprites::Append(all);
+  CardArtSprites::Append(all);
   return all;
 }
 
@@ -70,6 +72,7 @@ SpriteAtlas::SpriteAtlas() {
   std::vector<SpriteDrawing> drawings = AllDrawings();
   drawings.push_back({"", kPlaceholderSize, kPlaceholderSize, glm::vec4(0.0f), Checker});
   std::vector<glm::ivec2> sizes;
+  sizes.reserve(drawings.size());
   for (const SpriteDrawing& d : drawings) sizes.emplace_back(d.width, d.height);
   const AtlasPacker::Result packed = AtlasPacker::Pack(sizes, kPadding, kMaxSide);
   width_ = packed.width;

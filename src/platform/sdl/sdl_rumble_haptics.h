@@ -6,7 +6,7 @@
 
 #include "platform/haptics/haptics_backend.h"
 
-struct _SDL_GameController;
+struct _SDL_GameController;  // NOLINT(bugprone-reserved-identifier): SDL2's own name
 
 namespace platform {
 

@@ -20,6 +20,7 @@ void Slider::Set(float v, bool notify) {
   float next = Constrain(v);
   if (next == value_) return;
   value_ = next;
+  PlaceFillAndHandle();
   if (!notify) return;
   // By index: a listener may add listeners while this runs.
   const size_t count = listeners_.size();
@@ -58,6 +59,28 @@ float Slider::normalizedValue() const {
 
 void Slider::SetNormalizedValue(float t) { SetValue(minValue_ + (maxValue_ - minValue_) * t); }
 
+void Slider::SetFillRect(RectTransform* fill) {
+  fillRect_ = fill;
+  PlaceFillAndHandle();
+}
+
+void Slider::SetHandleRect(RectTransform* handle) {
+  handleRect_ = handle;
+  PlaceFillAndHandle();
+}
+
+void Slider::PlaceFillAndHandle() {
+  const float t = normalizedValue();
+  if (RectTransform* fill = fillRect_.get()) {
+    fill->SetAnchorMin({0.0f, fill->anchorMin().y});
+    fill->SetAnchorMax({t, fill->anchorMax().y});
+  }
+  if (RectTransform* handle = handleRect_.get()) {
+    handle->SetAnchorMin({t, handle->anchorMin().y});
+    handle->SetAnchorMax({t, handle->anchorMax().y});
+  }
+}
+
 void Slider::Describe(Fields& f) {
   Component::Describe(f);
   f.Field("minValue", minValue_);
@@ -66,9 +89,14 @@ void Slider::Describe(Fields& f) {
   f.Field("value", value_);
   f.Field("interactable", interactable_);
   f.Field("onValueChanged", onValueChanged_);
+  f.Field("fillRect", fillRect_);
+  f.Field("handleRect", handleRect_);
 }
 
 // Data files may give a value outside the range: bring it in quietly.
-void Slider::OnCreate() { SetValueWithoutNotify(value_); }
+void Slider::OnCreate() {
+  SetValueWithoutNotify(value_);
+  PlaceFillAndHandle();
+}
 
 }  // namespace platform

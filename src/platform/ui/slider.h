@@ -1,6 +1,7 @@
 // Slider: a value within a range with change listeners. Listeners and the authored event fire on
 // every change of the value, made by the user or by code (tweens, level flow); setting the value it
-// already has fires nothing. Data only; the interface drawer and pointer input use it.
+// already has fires nothing. With a fill and a handle rectangle, the slider keeps them at its value
+// (the fill's right anchor, the handle's anchors), left to right; pointer input uses it too.
 #pragma once
 
 #include <functional>
@@ -8,6 +9,8 @@
 
 #include "platform/core/authored_event.h"
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/ui/rect_transform.h"
 
 namespace platform {
 
@@ -44,10 +47,16 @@ class Slider : public Component {
   /// The authored part of the change notification ("onValueChanged" in data files).
   AuthoredEvent& onValueChanged() { return onValueChanged_; }
 
+  /// The rectangle stretched from the left to the value, and the one that rides on it (may be
+  /// empty); both are placed at once and on every change.
+  void SetFillRect(RectTransform* fill);
+  void SetHandleRect(RectTransform* handle);
+
   void Describe(Fields& fields) override;
   void OnCreate() override;
 
  private:
+  void PlaceFillAndHandle();
   float Constrain(float v) const;
   void Set(float v, bool notify);
 
@@ -58,6 +67,8 @@ class Slider : public Component {
   bool interactable_ = true;
   std::vector<Listener> listeners_;
   AuthoredEvent onValueChanged_;
+  Ref<RectTransform> fillRect_;
+  Ref<RectTransform> handleRect_;
 };
 
 }  // namespace platform

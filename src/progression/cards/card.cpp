@@ -52,6 +52,7 @@ Card::Card(const Card& card)
       _cardCount(card._cardCount) {}
 
 Card& Card::operator=(const Card& card) {
+  if (this == &card) return *this;
   // IsEquipped is left as it is: a slot's mark belongs to the object the slot holds.
   _id = card._id;
   _rarity = card._rarity;

@@ -53,7 +53,9 @@ class Writer final : public Fields {
   void Reference(std::string_view n, platform::RefBase&, const platform::RefTarget&) override {
     NotPlain(n);
   }
-  void Asset(std::string_view n, platform::AssetKind, platform::AssetRefBase&) override { NotPlain(n); }
+  void Asset(std::string_view n, platform::AssetKind, platform::AssetRefBase&) override {
+    NotPlain(n);
+  }
   void Data(std::string_view n, platform::DataRefBase&, const platform::DataTarget&) override {
     NotPlain(n);
   }

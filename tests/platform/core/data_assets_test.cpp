@@ -45,7 +45,7 @@ TEST_F(DataAssetsTest, LoadedOnceSharedByScenesAndKeptAcrossLoads) {
   EXPECT_EQ(table.next->rows[0].value, 3) << "a data asset names another by name";
   EXPECT_EQ(&data().Get<Table>("more"), table.next.get());
 
-  engine->LoadSceneNow(0);
+  engine->LoadSceneImmediate(0);
   auto* g = scene().FindObjectOfType<Gadget>();
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->table.get(), &table);
@@ -53,7 +53,7 @@ TEST_F(DataAssetsTest, LoadedOnceSharedByScenesAndKeptAcrossLoads) {
 
   // Changing the file does not matter any more: the asset is loaded once.
   assets.Write("data/table.json", R"({"rows": []})");
-  engine->LoadSceneNow(1);
+  engine->LoadSceneImmediate(1);
   EXPECT_EQ(scene().FindObjectOfType<Gadget>()->table.get(), &table);
   EXPECT_EQ(table.rows.size(), 2u);
 }

@@ -63,7 +63,7 @@ TEST_F(EngineSystemTest, PhasesRunInFrameOrderAndSystemsByOrderWithinEach) {
   EXPECT_EQ(gTrace, expected);
 
   gTrace.clear();
-  engine->LoadSceneNow(0);
+  engine->LoadSceneImmediate(0);
   EXPECT_EQ(gTrace, (std::vector<std::string>{"early.LevelUnloaded", "early2.LevelUnloaded",
                                               "late.LevelUnloaded", "early.LevelLoaded",
                                               "early2.LevelLoaded", "late.LevelLoaded"}));

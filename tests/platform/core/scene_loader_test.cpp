@@ -28,11 +28,11 @@ class SceneSwitcher : public Component {
     f.Field("onCreate", onCreate);
   }
   void OnCreate() override {
-    if (onCreate >= 0) object().scene().engine().LoadSceneNow(onCreate);
+    if (onCreate >= 0) object().scene().engine().LoadSceneImmediate(onCreate);
   }
   void OnFrame() override {
     ++frames;
-    if (onFrame >= 0) object().scene().engine().LoadSceneNow(std::exchange(onFrame, -1));
+    if (onFrame >= 0) object().scene().engine().LoadSceneImmediate(std::exchange(onFrame, -1));
   }
 };
 
@@ -189,7 +189,7 @@ TEST_F(SceneLoaderTest, LoadsTheSceneAtABuildIndexAtTheEndOfTheFrame) {
                R"({"objects": [{"name": "Two", "components": [{"type": "Probe"}]}]})");
   engine.reset();
   engine = std::make_unique<Engine>(assets.root());
-  engine->LoadSceneNow(0);
+  engine->LoadSceneImmediate(0);
   ASSERT_NE(scene().Find("One"), nullptr);
 
   engine->LoadScene(1);
@@ -216,7 +216,7 @@ TEST_F(SceneLoaderTest, ALoadAskedForNowInsideAFrameOrALoadWaitsForTheEndOfTheFr
   assets.Write("scenes/three.json", R"({"objects": [{"name": "Three"}]})");
   engine.reset();
   engine = std::make_unique<Engine>(assets.root());
-  engine->LoadSceneNow(0);
+  engine->LoadSceneImmediate(0);
 
   RunFrames(1);
   EXPECT_EQ(SceneSwitcher::frames, 2) << "the rest of the frame runs on the old level";
@@ -241,7 +241,7 @@ TEST_F(SceneLoaderTest, ABadLevelAskedForDuringPlayLeavesTheCurrentOneRunning) {
                R"({"components": [{"type": "Gadget", "fields": {"count": "many"}}]})");
   engine.reset();
   engine = std::make_unique<Engine>(assets.root());
-  engine->LoadSceneNow(0);
+  engine->LoadSceneImmediate(0);
   // Each bad file fails only where it is checked: a type, an asset, a reference, a prefab.
   struct Case {
     std::string file, where;

@@ -35,7 +35,7 @@ void GlFixture::LoadScene(const std::string& path) {
   const auto& list = engine->buildList();
   const auto it = std::find(list.begin(), list.end(), path);
   ASSERT_NE(it, list.end()) << path << " is not in build.json";
-  engine->LoadSceneNow(static_cast<int>(it - list.begin()));
+  engine->LoadSceneImmediate(static_cast<int>(it - list.begin()));
 }
 
 std::string Rgb(const uint8_t* p) {

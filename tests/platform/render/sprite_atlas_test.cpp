@@ -1,7 +1,8 @@
 // The game's sprite atlas: every name the interface uses is drawn, packed apart inside a
 // power-of-two image, with nine-slice borders that fit; shapes land where they should; unknown
-// names show the magenta placeholder and warn once; the same bytes every time. Set
-// PUNCHLINE_ATLAS_PNG to a file name to keep the PNG of the atlas for a look.
+// names show the magenta placeholder and warn once; every card emblem sits on its rarity's
+// colour; the same bytes every time. Set PUNCHLINE_ATLAS_PNG to a file name to keep the PNG of
+// the atlas for a look.
 #include "platform/render/sprite_atlas.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -23,50 +25,59 @@ using namespace platform;
 
 namespace {
 
-const std::vector<std::string> kInterfaceNames = {"white",
-                                                  "circle",
-                                                  "panel",
-                                                  "panel_dark",
-                                                  "button",
-                                                  "button_pressed",
-                                                  "button_disabled",
-                                                  "bar_back",
-                                                  "bar_fill",
-                                                  "coin",
-                                                  "hand",
-                                                  "pause",
-                                                  "play",
-                                                  "restart",
-                                                  "next",
-                                                  "lock",
-                                                  "star",
-                                                  "sound_on",
-                                                  "sound_off",
-                                                  "stat_Rate",
-                                                  "stat_Year",
-                                                  "stat_Range",
-                                                  "stat_Power",
-                                                  "stat_Income",
-                                                  "fist_1",
-                                                  "fist_2",
-                                                  "fist_3",
-                                                  "fist_4",
-                                                  "fist_5",
-                                                  "toggle_track_on",
-                                                  "toggle_track_off",
-                                                  "toggle_handle_on",
-                                                  "toggle_handle_off",
-                                                  "emoji_happy_1",
-                                                  "emoji_happy_2",
-                                                  "emoji_happy_3",
-                                                  "emoji_sad_1",
-                                                  "emoji_sad_2",
-                                                  "emoji_sad_3",
-                                                  "card_frame_Common",
-                                                  "card_frame_Uncommon",
-                                                  "card_frame_Rare",
-                                                  "card_frame_Epic",
-                                                  "card_frame_Legendary"};
+const std::vector<std::string> kFixedNames = {"white",
+                                              "circle",
+                                              "panel",
+                                              "panel_dark",
+                                              "button",
+                                              "button_pressed",
+                                              "button_disabled",
+                                              "bar_back",
+                                              "bar_fill",
+                                              "coin",
+                                              "hand",
+                                              "pause",
+                                              "play",
+                                              "restart",
+                                              "next",
+                                              "lock",
+                                              "star",
+                                              "sound_on",
+                                              "sound_off",
+                                              "stat_Rate",
+                                              "stat_Year",
+                                              "stat_Range",
+                                              "stat_Power",
+                                              "stat_Income",
+                                              "fist_1",
+                                              "fist_2",
+                                              "fist_3",
+                                              "fist_4",
+                                              "fist_5",
+                                              "toggle_track_on",
+                                              "toggle_track_off",
+                                              "toggle_handle_on",
+                                              "toggle_handle_off",
+                                              "emoji_happy_1",
+                                              "emoji_happy_2",
+                                              "emoji_happy_3",
+                                              "emoji_sad_1",
+                                              "emoji_sad_2",
+                                              "emoji_sad_3",
+                                              "card_frame_Common",
+                                              "card_frame_Uncommon",
+                                              "card_frame_Rare",
+                                              "card_frame_Epic",
+                                              "card_frame_Legendary"};
+
+constexpr int kCardCount = 26;  // the catalogue's cards, each naming card_art_<id>
+
+// Every name the interface and the card catalogue use.
+const std::vector<std::string> kInterfaceNames = [] {
+  std::vector<std::string> all = kFixedNames;
+  for (int i = 0; i < kCardCount; ++i) all.push_back("card_art_" + std::to_string(i));
+  return all;
+}();
 
 const SpriteAtlas& Atlas() { return SpriteAtlas::Get(); }
 
@@ -185,6 +196,51 @@ TEST(SpriteAtlasTest, CardFrameBandsTakeTheirRarityColour) {
   EXPECT_GT(epic.b, epic.g + 0.2f);
   EXPECT_GT(legendary.r, legendary.b + 0.3f);
   EXPECT_GT(legendary.g, legendary.b + 0.2f);
+}
+
+TEST(SpriteAtlasTest, CardEmblemMedallionsTakeTheirCardsRarityColour) {
+  // The catalogue's rarities in card order: seven Common, six Uncommon, five Rare, four Epic,
+  // four Legendary. Sampled round the medallion's rim, which the objects mostly leave clear.
+  const int perRarity[5] = {7, 6, 5, 4, 4};
+  const char* rarityNames[5] = {"Common", "Uncommon", "Rare", "Epic", "Legendary"};
+  const float hueLo[5] = {0, 90, 190, 250, 15}, hueHi[5] = {360, 160, 235, 300, 55};
+  auto hueAndSaturation = [](glm::vec4 c) {
+    const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    const float span = hi - lo;
+    float hue = 0;
+    if (span > 0) {
+      if (hi == c.r)
+        hue = 60 * std::fmod((c.g - c.b) / span + 6, 6.0f);
+      else if (hi == c.g)
+        hue = 60 * ((c.b - c.r) / span + 2);
+      else
+        hue = 60 * ((c.r - c.g) / span + 4);
+    }
+    return glm::vec2(hue, hi > 0 ? span / hi : 0);
+  };
+  constexpr int kSamples = 24;
+  int card = 0;
+  for (int rarity = 0; rarity < 5; ++rarity) {
+    for (int n = 0; n < perRarity[rarity]; ++n, ++card) {
+      const std::string name = "card_art_" + std::to_string(card);
+      const SpriteRect& r = Atlas().Find(name);
+      const float rim = (rarity >= 3 ? 52.0f : 58.0f) - 2.0f;  // the richer discs sit in rays
+      int matching = 0;
+      for (int i = 0; i < kSamples; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kSamples;
+        const glm::vec4 c = At(r, static_cast<int>(64 + rim * std::cos(a)),
+                               static_cast<int>(64 + rim * std::sin(a)));
+        const glm::vec2 hs = hueAndSaturation(c);
+        const bool grey = hs.y < 0.25f;
+        const bool inFamily =
+            rarity == 0 ? grey : !grey && hs.x >= hueLo[rarity] && hs.x <= hueHi[rarity];
+        if (c.a > 0.9f && inFamily) ++matching;
+      }
+      EXPECT_GE(matching, kSamples / 3) << name << " is not on a " << rarityNames[rarity]
+                                        << " medallion (" << matching << " of " << kSamples << ")";
+    }
+  }
+  EXPECT_EQ(card, kCardCount);
 }
 
 TEST(SpriteAtlasTest, NoTwoSpritesAreTheSamePicture) {

@@ -224,7 +224,7 @@ TEST_F(CameraRigTest, ANewLevelsFirstRigCutsInsteadOfSweepingFromTheOldLevel) {
   camera->object().KeepAcrossLoads();
   Rig("Old level", 10, {0, 0, 0});
   RunFrames(1);
-  engine->LoadSceneNow(0);
+  engine->LoadSceneImmediate(0);
   ASSERT_EQ(system->drivingRig(), nullptr) << "the old level's rig went with it";
   Rig("New level", 10, {20, 0, 0});
   RunFrames(1);

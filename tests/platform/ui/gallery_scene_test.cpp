@@ -76,7 +76,7 @@ class GalleryTest : public testing_support::InterfaceFixture {
     const auto& list = engine->buildList();
     const auto gallery = std::find(list.begin(), list.end(), "scenes/gallery.json");
     EXPECT_NE(gallery, list.end()) << "the gallery is in the build list";
-    engine->LoadSceneNow(static_cast<int>(gallery - list.begin()));
+    engine->LoadSceneImmediate(static_cast<int>(gallery - list.begin()));
     RunFrames(1);
     canvas = scene().Find("Gallery Canvas");
   }

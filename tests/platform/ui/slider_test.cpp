@@ -10,6 +10,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/type_registry.h"
+#include "platform/ui/rect_transform.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -102,6 +103,32 @@ TEST_F(SliderTest, ListenersMayAddListenersWhileNotified) {
   EXPECT_EQ(late, 0) << "a listener added during a notification hears the next change";
   slider.SetValue(0.6f);
   EXPECT_EQ(late, 1);
+}
+
+TEST_F(SliderTest, FillAndHandleFollowTheValueHoweverItChanges) {
+  slider.SetMinValue(-1.0f);
+  slider.SetValueWithoutNotify(0.0f);  // halfway along the range -1..1
+  auto& fill = scene().CreateObject("Fill").AddComponent<RectTransform>();
+  fill.SetAnchorMin({0.3f, 0.0f});
+  fill.SetAnchorMax({1.0f, 1.0f});
+  auto& handle = scene().CreateObject("Handle").AddComponent<RectTransform>();
+  handle.SetAnchorMin({1.0f, 0.5f});
+  handle.SetAnchorMax({1.0f, 0.5f});
+  slider.SetFillRect(&fill);
+  slider.SetHandleRect(&handle);
+  EXPECT_EQ(fill.anchorMin(), glm::vec2(0.0f, 0.0f)) << "placed when linked";
+  EXPECT_EQ(fill.anchorMax(), glm::vec2(0.5f, 1.0f));
+  EXPECT_EQ(handle.anchorMin(), glm::vec2(0.5f, 0.5f));
+  EXPECT_EQ(handle.anchorMax(), glm::vec2(0.5f, 0.5f));
+
+  slider.SetValue(-1.0f);
+  EXPECT_EQ(fill.anchorMax(), glm::vec2(0.0f, 1.0f));
+  EXPECT_EQ(handle.anchorMin().x, 0.0f);
+  slider.SetValueWithoutNotify(1.0f);
+  EXPECT_EQ(fill.anchorMax(), glm::vec2(1.0f, 1.0f)) << "a quiet change moves them too";
+  EXPECT_EQ(handle.anchorMax().x, 1.0f);
+  slider.SetMinValue(0.0f);  // still 1 of 0..1
+  EXPECT_EQ(handle.anchorMax().x, 1.0f);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "cards_fixture.h"
-#include "platform/core/asset_catalogue.h"
 #include "platform/core/data_assets.h"
 #include "platform/core/load_error.h"
 #include "platform/render/sprite_atlas.h"
@@ -67,13 +66,8 @@ TEST(CardDBTest, ACatalogueThatBreaksTheDrawOrderOrTheKeysIsRefused) {
 class GameCatalogueTest : public testing_support::EngineFixture {};
 
 TEST_F(GameCatalogueTest, EveryRarityInOrderWithNamesValuesAndEmblems) {
-  // The emblems are named ahead of the atlas drawing them; names it lacks are declared here.
   const auto& drawn = platform::SpriteAtlas::Names();
   const std::set<std::string> atlas(drawn.begin(), drawn.end());
-  for (int i = 0; i < 64; ++i) {
-    const std::string name = "card_art_" + std::to_string(i);
-    if (!atlas.count(name)) engine->assets().Declare(platform::AssetKind::Sprite, name);
-  }
   CardDB& db = engine->dataAssets().Get<CardDB>("cards");
 
   EXPECT_FALSE(db.Name().empty());
@@ -86,6 +80,7 @@ TEST_F(GameCatalogueTest, EveryRarityInOrderWithNamesValuesAndEmblems) {
     EXPECT_FALSE(c.Name().empty()) << i;
     EXPECT_FALSE(c.Description().empty()) << i;
     EXPECT_EQ(c.Icon().name, "card_art_" + std::to_string(i));
+    EXPECT_TRUE(atlas.count(c.Icon().name)) << c.Icon().name << " is not drawn";
     EXPECT_NE(static_cast<int>(c.StatType()), 0) << i << " shows no stat";
     // A shown kind with a value has one.
     if (HasFlags(c.StatType(), CardStatType::damage)) {

@@ -1,0 +1,12 @@
+// The targets' registered component types.
+#include "targets/register_targets_types.h"
+
+#include "platform/core/type_registry.h"
+#include "targets/block_behaviour.h"
+#include "targets/door_behaviour.h"
+
+void RegisterTargetsTypes() {
+  auto& registry = platform::TypeRegistry::Get();
+  registry.RegisterComponent<BlockBehaviour>("BlockBehaviour");
+  registry.RegisterComponent<DoorBehaviour>("DoorBehaviour");
+}
