@@ -20,6 +20,7 @@
 #include "progression/currencies/currency_3d.h"
 #include "progression/stats/stats_handler.h"
 #include "run/enemy_comparer.h"
+#include "targets/door_behaviour.h"
 
 using Velka::Stats::StatsHandler;
 
@@ -178,9 +179,8 @@ void PlayerBehaviour::CheckEnemy() {
 void PlayerBehaviour::CheckDoor() {
   const int found = Overlap(doorLayer, obstacleRange);
   for (int i = 0; i < found; ++i) {
-    // A gate is the target contract on its collider's object or a parent; a collider without
-    // one is skipped.
-    IDamagable* door = buffer[i]->GetComponentInParent<IDamagable>();
+    // A collider without a gate on its object or a parent is skipped.
+    DoorBehaviour* door = buffer[i]->GetComponentInParent<DoorBehaviour>();
     if (!door) continue;
     door->OnPlayerTouched();
     UpdateStats(false);

@@ -1,7 +1,8 @@
 // The player's character: stats derivation, the 0.1 s hit guard, a hit's message, knock-back and
-// red flash, death, the physics-step checks and their order, the choice of the nearest target,
-// punch timing at two rates, landing and abandoning, and a non-positive Rate that never starts
-// nor hangs a punch. A level of the authored player character under a runner, on Bullet.
+// red flash, death, the physics-step checks and their order, gates, the choice of the nearest
+// target, punch timing at two rates, landing and abandoning, a non-positive Rate that never
+// starts nor hangs a punch, and the finish run. A level of the authored player character under a
+// runner, on Bullet.
 #include "run/player_behaviour.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include "progression/stats/stats_handler.h"
 #include "progression/stored_state/stored_text.h"
 #include "support/engine_fixture.h"
+#include "targets/door_behaviour.h"
 
 using namespace platform;
 using Velka::Stats::StatsDB;
@@ -77,6 +79,22 @@ class TestTarget : public Component, public IDamagable {
   std::function<void()> onTouch;
 };
 
+// A gate that writes down its touches instead of passing.
+class TestGate : public DoorBehaviour {
+ public:
+  void OnPlayerTouched() override {
+    const PlayerBehaviour* p = PlayerBehaviour::instance.get();
+    ++touches;
+    hitBefore.push_back(p && p->lastDamageTime == TestTarget::Now());
+    if (log) log->push_back(object().name());
+    if (onTouch) onTouch();
+  }
+  int touches = 0;
+  std::vector<bool> hitBefore;  // the player had taken a hit in this same step already
+  std::vector<std::string>* log = nullptr;
+  std::function<void()> onTouch;
+};
+
 // Every stat reads as a fixed value: base and ceiling are equal, whatever the stored level.
 std::unique_ptr<StatsDB> FixedStats() {
   auto db = std::make_unique<StatsDB>();
@@ -95,6 +113,7 @@ class PlayerBehaviourTest : public testing_support::EngineFixture {
  protected:
   PlayerBehaviourTest() {
     TypeRegistry::Get().RegisterComponent<TestTarget>("TestTarget");
+    TypeRegistry::Get().RegisterComponent<TestGate>("TestGate");
     engine->AddSystem(std::make_unique<BulletWorld>());
     engine->dataAssets().Put("player_test_stats", FixedStats());
     SceneLoader(scene()).LoadSceneText(R"({"objects": [
@@ -124,6 +143,9 @@ class PlayerBehaviourTest : public testing_support::EngineFixture {
     o.transform().SetPosition({x, 1.0f, z});
     o.AddComponent<SphereCollider>().SetRadius(radius);
     return o.AddComponent<TestTarget>();
+  }
+  TestGate& MakeGate(const std::string& name, float z) {
+    return MakeSphere(name, z, kGateLayer).AddComponent<TestGate>();
   }
   SceneObject& MakeSphere(const std::string& name, float z, int layer) {
     SceneObject& o = scene().CreateObject(name);
@@ -257,12 +279,12 @@ TEST_F(PlayerBehaviourTest, DieStopsTheRunOnceAndHidesTheArms) {
 
 TEST_F(PlayerBehaviourTest, NothingIsSensedBeforeTheLevelStarts) {
   TestTarget& block = MakeTarget("Block", 0.5f);
-  TestTarget& gate = MakeTarget("Gate", 0.5f, 0.3f, kGateLayer);
+  TestGate& gate = MakeGate("Gate", 0.5f);
   MakeSphere("Obstacle", 0.5f, kObstacleLayer);
   MakeSphere("Finish", 0.5f, kFinishLayer);
   RunFrames(30);
   EXPECT_TRUE(block.touches.empty());
-  EXPECT_TRUE(gate.touches.empty());
+  EXPECT_EQ(gate.touches, 0);
   EXPECT_FALSE(player->isAttacking);
   EXPECT_FLOAT_EQ(yearEffect(), 0.0f);
   EXPECT_FALSE(player->isFinished);
@@ -271,7 +293,7 @@ TEST_F(PlayerBehaviourTest, NothingIsSensedBeforeTheLevelStarts) {
 TEST_F(PlayerBehaviourTest, TheChecksRunInOrderEveryStepUntilTheFinish) {
   std::vector<std::string> order;
   TestTarget& block = MakeTarget("Block", 0.5f);
-  TestTarget& gate = MakeTarget("Gate", 0.5f, 0.3f, kGateLayer);
+  TestGate& gate = MakeGate("Gate", 0.5f);
   block.log = gate.log = &order;
   MakeSphere("Obstacle", 0.5f, kObstacleLayer);
   SceneObject& coin = MakeSphere("Coin", 0.5f, kPickupLayer);
@@ -288,7 +310,7 @@ TEST_F(PlayerBehaviourTest, TheChecksRunInOrderEveryStepUntilTheFinish) {
     EXPECT_EQ(order[i + 1], "Gate") << "then the gates, once per step";
   }
   EXPECT_FALSE(block.touches[0].playerHit) << "touches run before the obstacle check";
-  EXPECT_FALSE(gate.touches[0].playerHit) << "gates run before the obstacle check";
+  EXPECT_FALSE(gate.hitBefore[0]) << "gates run before the obstacle check";
   EXPECT_FLOAT_EQ(yearEffect(), -1.0f) << "one obstacle hit: the guard holds the others";
   EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, "Currency3D 'Coin'"))
       << "the pickup was taken (no currency owner in this level)";
@@ -305,15 +327,32 @@ TEST_F(PlayerBehaviourTest, TheChecksRunInOrderEveryStepUntilTheFinish) {
 }
 
 TEST_F(PlayerBehaviourTest, AGateStoodInReDerivesTheStatsOnEveryStep) {
-  TestTarget& gate = MakeTarget("Gate", 0.5f, 0.3f, kGateLayer);
+  TestGate& gate = MakeGate("Gate", 0.5f);
   gate.onTouch = [this] { stats->SetTempEffect(StatTypes::Power, 1, false); };
-  MakeSphere("Bare gate collider", 0.5f, kGateLayer);  // no contract: skipped
+  MakeSphere("Bare gate collider", 0.5f, kGateLayer);      // no gate: skipped
+  MakeTarget("Not a gate", 0.5f, 0.3f, kGateLayer, 0.1f);  // a target, not a gate: skipped
   const float before = player->damage;
   flow->StartLevel();
   RunFrames(10);
-  ASSERT_GE(gate.touches.size(), 7u);
-  EXPECT_FLOAT_EQ(player->damage, before + static_cast<float>(gate.touches.size()))
+  ASSERT_GE(gate.touches, 7);
+  EXPECT_FLOAT_EQ(player->damage, before + static_cast<float>(gate.touches))
       << "each touch is followed by a re-derivation";
+}
+
+TEST_F(PlayerBehaviourTest, PassingARealGateRaisesTheStatForTheRun) {
+  SceneObject& gate = SceneLoader(scene()).LoadPrefab("stat_gate");
+  gate.transform().SetPosition({0, 0, 0.5f});
+  auto* door = gate.GetComponent<DoorBehaviour>();
+  door->type = StatTypes::Rate;
+  door->value = 5;
+  RunFrames(1);
+  flow->StartLevel();
+  RunFrames(3);
+  EXPECT_TRUE(door->touchedToDoor());
+  EXPECT_FLOAT_EQ(player->speed, 10.0f);
+  EXPECT_FLOAT_EQ(player->attackDelay, 0.1f);
+  EXPECT_TRUE(player->buffFX->isPlaying());
+  EXPECT_FALSE(player->debuffFX->isPlaying());
 }
 
 TEST_F(PlayerBehaviourTest, TheNearestTargetByZIsPunchedNotTheNearestSurface) {
