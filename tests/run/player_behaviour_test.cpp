@@ -1,8 +1,8 @@
 // The player's character: stats derivation, the 0.1 s hit guard, a hit's message, knock-back and
 // red flash, death, the physics-step checks and their order, gates, the choice of the nearest
-// target, punch timing at two rates, landing and abandoning, a non-positive Rate that never
-// starts nor hangs a punch, and the finish run. A level of the authored player character under a
-// runner, on Bullet.
+// target, punch timing at two rates, landing and abandoning, the arms after animation, a
+// non-positive Rate that never starts nor hangs a punch, and the finish run. A level of the
+// authored player character under a runner, on Bullet.
 #include "run/player_behaviour.h"
 
 #include <gtest/gtest.h>
@@ -399,6 +399,25 @@ TEST_F(PlayerBehaviourTest, PunchTimingFollowsTheRate) {
     EXPECT_NEAR(*back - impact - PlayerBehaviour::kImpactHoldSeconds, c.back, kBackTolerance);
     EXPECT_FALSE(player->xFunc) << "emptied when the arm is back";
     EXPECT_NE(player->isRightPunch, right) << "the next punch uses the other arm";
+  }
+}
+
+TEST_F(PlayerBehaviourTest, AfterAnimationThePunchingArmReachesForTheAimPoint) {
+  MakeTarget("Target", 3.0f);
+  flow->StartLevel();
+  for (bool right : {true, false}) {
+    SCOPED_TRACE(right ? "right punch" : "left punch");
+    ASSERT_TRUE(RunUntil([&] { return bool(player->xFunc) && player->isRightPunch == right; }));
+    RunFrames(3);  // under way
+    ASSERT_TRUE(player->xFunc);
+    const PlayerArm& punching = right ? *player->rightArm : *player->leftArm;
+    const PlayerArm& other = right ? *player->leftArm : *player->rightArm;
+    const glm::vec3 base = punching.armBone->position();
+    const glm::vec3 along = base + (player->targetPos - base) * 0.8f;  // the last of 5 bones
+    EXPECT_LT(glm::distance(punching.armBones.back()->position(), along), 0.1f);
+    EXPECT_LT(glm::distance(other.armBones.front()->position(), other.armBone->position()), 0.01f)
+        << "the other arm lies along its animation";
+    ASSERT_TRUE(RunUntil([&] { return !player->isAttacking; }));
   }
 }
 
