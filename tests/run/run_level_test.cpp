@@ -1,17 +1,22 @@
 // A headless run of the run test level with scripted input: a tap on the start panel starts the
 // level, then a press, a drag to the right and a release. The character runs forward and ends to
-// the right, facing forward again, with the camera following.
+// the right, facing forward again, with the camera following. On Bullet, the runner's character
+// punches the block in its way.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "app/engine_wiring.h"
 #include "levelflow/level_state.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
 #include "platform/rig/camera_rig.h"
+#include "progression/stored_state/save_load_manager.h"
 #include "run/movement_handler.h"
+#include "run/player_behaviour.h"
 #include "support/engine_fixture.h"
+#include "targets/block_behaviour.h"
 
 using namespace platform;
 
@@ -75,6 +80,43 @@ TEST_F(RunLevelTest, TapThenDragRightRunsForwardAndToTheRight) {
   EXPECT_NEAR(end.z, 6.0f * 170.0f / 60.0f, 1e-3f);
   EXPECT_NEAR(camera.z, end.z - 7.0f, 0.05f) << "the rig follows the follower";
   EXPECT_NEAR(camera.x, end.x, 0.05f);
+}
+
+// The same level with the physics world, so the character can sense and punch.
+class RunLevelPhysicsTest : public RunLevelTest {
+ protected:
+  RunLevelPhysicsTest() { app::WireEngine(*engine); }
+};
+
+TEST_F(RunLevelPhysicsTest, TheRunnerPunchesTheBlockInItsWay) {
+  const int index = RunTestIndex();
+  ASSERT_GE(index, 0) << "run_test is listed in the build";
+  // A bought-up Rate: at the table's level-0 pace an air punch is still out when the block
+  // comes into reach. The level's stats come from the stored levels, not from the bare table.
+  SaveLoadManager::SetStat("Rate", 45);
+  engine->LoadSceneImmediate(index);
+  MovementHandler* handler = scene().FindObjectOfType<MovementHandler>();
+  PlayerBehaviour* player = PlayerBehaviour::instance.get();
+  BlockBehaviour* block = scene().FindObjectOfType<BlockBehaviour>();
+  ASSERT_TRUE(handler && player && block) << "the runner's character is the player";
+  ASSERT_TRUE(handler->player && &handler->player->object() == &player->object());
+  RunFrames(1);
+  const float fullHp = block->hp();
+  ASSERT_GT(fullHp, 0.0f);
+
+  ScriptedInput script;
+  script.Down(2, {540, 960}).Up(3, {540, 960});
+  engine->GetSystem<InputSystem>()->Play(script);
+  bool punched = false;
+  for (int frame = 0; frame < 240 && block->hp() >= fullHp; ++frame) {
+    RunFrames(1);
+    punched = punched || player->isAttacking;
+  }
+  EXPECT_TRUE(LevelState::GetInstance()->levelStarted);
+  EXPECT_TRUE(punched) << "a punch started";
+  EXPECT_LT(block->hp(), fullHp) << "the punch landed on the block";
+  EXPECT_LT(handler->player->position().z, block->transform().position().z)
+      << "landed before the runner reached the block";
 }
 
 }  // namespace
