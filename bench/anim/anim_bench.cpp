@@ -18,6 +18,7 @@
 #include "platform/core/transform.h"
 #include "platform/services/log.h"
 #include "support/alloc_counter.h"
+#include "support/times_reporter.h"
 
 namespace {
 
@@ -102,40 +103,13 @@ void BM_PlainBoneWrites(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainBoneWrites)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// Prints each animator row's time per frame as a multiple of the plain loop's at the same count.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatios() const {
-    std::printf("\nAnimator frames relative to plain bone writes (same run, same count):\n");
-    for (const auto& [name, t] : seconds_) {
-      const auto slash = name.find('/');
-      if (name.rfind("BM_AnimatorFrames", 0) != 0 || slash == std::string::npos) continue;
-      auto base = seconds_.find("BM_PlainBoneWrites" + name.substr(slash));
-      if (base == seconds_.end() || base->second <= 0) continue;
-      std::printf("  %-28s %6.2fx\n", name.c_str(), t / base->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> seconds_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::Log::SetConsoleEnabled(false);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+  bench_support::TimesReporter reporter;
+  return bench_support::RunBenchmarks(argc, argv, reporter, [&] {
+    reporter.PrintRatiosByArgument("Animator frames relative to plain bone writes (same run, same count):", "BM_AnimatorFrames", "BM_PlainBoneWrites", 28);
+  });
 }

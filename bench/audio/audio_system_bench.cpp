@@ -19,6 +19,7 @@
 #include "platform/openal/openal_backend.h"
 #include "platform/services/log.h"
 #include "support/alloc_counter.h"
+#include "support/times_reporter.h"
 
 namespace {
 
@@ -85,41 +86,25 @@ BENCHMARK_CAPTURE(BM_AudioFrame, OpenAlLoopback, Device::OpenAlLoopback)
     ->Unit(benchmark::kMicrosecond);
 
 // Prints each device's time per frame as a multiple of the frame with no audio system.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench_support::TimesReporter {
  public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-        seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
   void PrintRatios() const {
-    auto base = seconds_.find("BM_AudioFrame/NoAudioSystem");
-    if (base == seconds_.end() || base->second <= 0) return;
+    auto base = times().find("BM_AudioFrame/NoAudioSystem");
+    if (base == times().end() || base->second <= 0) return;
     std::printf(
         "\nFrame time with %d sources relative to the frame with no audio system (same run):\n",
         kSources);
-    for (const auto& [name, t] : seconds_) {
+    for (const auto& [name, t] : times()) {
       if (name != base->first) std::printf("  %-32s %6.2fx\n", name.c_str(), t / base->second);
     }
   }
 
- private:
-  std::map<std::string, double> seconds_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::Log::SetConsoleEnabled(false);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+  return bench_support::RunBenchmarks(argc, argv, reporter, [&] { reporter.PrintRatios(); });
 }

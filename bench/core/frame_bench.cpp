@@ -28,6 +28,7 @@
 #include "tweens/async_effector.h"
 #include "tweens/async_virtual.h"
 #include "tweens/transform_extensions.h"
+#include "support/times_reporter.h"
 
 namespace {
 
@@ -138,27 +139,16 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
 
 // Prints the level frame's time over the empty frame's.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench_support::TimesReporter {
  public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-        seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
   void PrintRatio() const {
-    const auto empty = seconds_.find("BM_EmptyFrame");
-    const auto level = seconds_.find("BM_LevelFrame");
-    if (empty == seconds_.end() || level == seconds_.end() || empty->second <= 0) return;
+    const auto empty = times().find("BM_EmptyFrame");
+    const auto level = times().find("BM_LevelFrame");
+    if (empty == times().end() || level == times().end() || empty->second <= 0) return;
     std::printf("\nLevel frame over empty frame (same run): %.1fx\n",
                 level->second / empty->second);
   }
 
- private:
-  std::map<std::string, double> seconds_;
 };
 
 }  // namespace
@@ -171,11 +161,6 @@ int main(int argc, char** argv) {
   registry.RegisterComponent<Mover>("FrameBenchMover");
   registry.RegisterComponent<Ticker>("FrameBenchTicker");
   registry.RegisterComponent<Pulse>("FrameBenchPulse");
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
-  benchmark::Shutdown();
-  return 0;
+  return bench_support::RunBenchmarks(argc, argv, reporter, [&] { reporter.PrintRatio(); });
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/asset_files.h"
+#include "support/times_reporter.h"
 
 namespace {
 
@@ -56,15 +57,8 @@ void BM_Callback(benchmark::State& state) {
 }
 BENCHMARK(BM_Callback)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench_support::TimesReporter {
  public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
   void PrintRatios() const {
     std::printf("\nTime for %d objects over time for %d (same run; 4 is linear, 16 quadratic):\n",
                 kLarge, kSmall);
@@ -83,20 +77,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   double Seconds(const std::string& name) const {
-    auto it = seconds_.find(name);
-    return it == seconds_.end() ? 0 : it->second;
+    auto it = times().find(name);
+    return it == times().end() ? 0 : it->second;
   }
-  std::map<std::string, double> seconds_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+  return bench_support::RunBenchmarks(argc, argv, reporter, [&] { reporter.PrintRatios(); });
 }

@@ -31,6 +31,7 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/services/log.h"
 #include "support/alloc_counter.h"
+#include "support/times_reporter.h"
 
 // Counters:
 //   allocs_per_step / allocs_per_frame  heap allocations, Bullet's own included (must be 0);
@@ -277,32 +278,20 @@ BENCHMARK(BM_FirstStepEngine)->Arg(2000)->Arg(20000)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_QueryAfterAnimation)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 // Prints each engine row's time over the raw Bullet row of the same size.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench_support::TimesReporter {
  public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-      std::string name = r.benchmark_name();
-      name = name.substr(0, name.find("/iterations:"));
-      seconds_[name] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
   void PrintRatios() const {
     std::printf("\nEngine over raw Bullet (same run):\n");
     for (const char* kind : {"Step", "FirstStep"}) {
       for (const char* n : {"2000", "20000"}) {
-        const auto e = seconds_.find(std::string("BM_") + kind + "Engine/" + n);
-        const auto r = seconds_.find(std::string("BM_") + kind + "Raw/" + n);
-        if (e == seconds_.end() || r == seconds_.end() || r->second <= 0) continue;
+        const auto e = times().find(std::string("BM_") + kind + "Engine/" + n);
+        const auto r = times().find(std::string("BM_") + kind + "Raw/" + n);
+        if (e == times().end() || r == times().end() || r->second <= 0) continue;
         std::printf("  %-10s %6s colliders  %6.2fx\n", kind, n, e->second / r->second);
       }
     }
   }
 
- private:
-  std::map<std::string, double> seconds_;
 };
 
 }  // namespace
@@ -312,11 +301,6 @@ int main(int argc, char** argv) {
   platform::RegisterPhysicsTypes();
   platform::TypeRegistry::Get().RegisterComponent<AfterAnimationProbe>("BenchAfterAnimationProbe");
   platform::BulletWorld::RouteAllocationsThroughNew();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+  return bench_support::RunBenchmarks(argc, argv, reporter, [&] { reporter.PrintRatios(); });
 }

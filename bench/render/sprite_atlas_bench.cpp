@@ -8,6 +8,7 @@
 
 #include "platform/render/sprite_atlas.h"
 #include "platform/render/sprite_painter.h"
+#include "support/times_reporter.h"
 
 namespace {
 
@@ -30,34 +31,21 @@ void BM_FillOnce(benchmark::State& state) {
 }
 BENCHMARK(BM_FillOnce)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench_support::TimesReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
   void PrintRatio() const {
-    const auto draw = seconds_.find("BM_DrawAtlas"), fill = seconds_.find("BM_FillOnce");
-    if (draw != seconds_.end() && fill != seconds_.end() && fill->second > 0) {
+    const auto draw = times().find("BM_DrawAtlas"), fill = times().find("BM_FillOnce");
+    if (draw != times().end() && fill != times().end() && fill->second > 0) {
       std::printf("Drawing the atlas takes %.1fx one flat fill of the same image (same run)\n",
                   draw->second / fill->second);
     }
   }
 
- private:
-  std::map<std::string, double> seconds_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
-  benchmark::Shutdown();
-  return 0;
+  return bench_support::RunBenchmarks(argc, argv, reporter, [&] { reporter.PrintRatio(); });
 }

@@ -22,6 +22,7 @@
 #include "platform/services/log.h"
 #include "run/player_behaviour.h"
 #include "support/alloc_counter.h"
+#include "support/times_reporter.h"
 
 namespace {
 
@@ -119,40 +120,13 @@ void BM_RawQueries(benchmark::State& state) {
 }
 BENCHMARK(BM_RawQueries)->Arg(10)->Arg(1000)->Arg(10000);
 
-// Prints the checks' time as a multiple of the raw queries' at the same target count.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatios() const {
-    std::printf("\nPlayer checks relative to the raw queries (same run, same target count):\n");
-    for (const auto& [name, t] : seconds_) {
-      const auto slash = name.find('/');
-      if (name.rfind("BM_PlayerChecks", 0) != 0 || slash == std::string::npos) continue;
-      auto base = seconds_.find("BM_RawQueries" + name.substr(slash));
-      if (base == seconds_.end() || base->second <= 0) continue;
-      std::printf("  %-22s %6.2fx\n", name.c_str(), t / base->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> seconds_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::Log::SetConsoleEnabled(false);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+  bench_support::TimesReporter reporter;
+  return bench_support::RunBenchmarks(argc, argv, reporter, [&] {
+    reporter.PrintRatiosByArgument("Player checks relative to the raw queries (same run, same target count):", "BM_PlayerChecks", "BM_RawQueries", 22);
+  });
 }

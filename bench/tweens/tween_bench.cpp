@@ -15,6 +15,7 @@
 #include "tweens/async_virtual.h"
 #include "tweens/transform_extensions.h"
 #include "tweens/value_routine.h"
+#include "support/times_reporter.h"
 
 namespace {
 
@@ -96,38 +97,24 @@ void BM_PlainLerpLoop(benchmark::State& state) {
 BENCHMARK(BM_PlainLerpLoop)->Unit(benchmark::kMicrosecond);
 
 // Prints each tween kind's time per frame as a multiple of the plain loop's.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench_support::TimesReporter {
  public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
   void PrintRatios() const {
-    auto base = seconds_.find("BM_PlainLerpLoop");
-    if (base == seconds_.end() || base->second <= 0) return;
+    auto base = times().find("BM_PlainLerpLoop");
+    if (base == times().end() || base->second <= 0) return;
     std::printf("\nCost per frame of %d tweens relative to the plain lerp loop (same run):\n",
                 kTweens);
-    for (const auto& [name, t] : seconds_) {
+    for (const auto& [name, t] : times()) {
       if (name != base->first) std::printf("  %-34s %6.2fx\n", name.c_str(), t / base->second);
     }
   }
 
- private:
-  std::map<std::string, double> seconds_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::Log::SetConsoleEnabled(false);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+  return bench_support::RunBenchmarks(argc, argv, reporter, [&] { reporter.PrintRatios(); });
 }

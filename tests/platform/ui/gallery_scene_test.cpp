@@ -21,56 +21,11 @@ using namespace platform;
 
 namespace {
 
-// The sprite names the atlas offers (the renderer declares them; here nobody draws).
-const char* const kSprites[] = {"white",
-                                "circle",
-                                "panel",
-                                "panel_dark",
-                                "button",
-                                "button_pressed",
-                                "button_disabled",
-                                "bar_back",
-                                "bar_fill",
-                                "coin",
-                                "hand",
-                                "pause",
-                                "play",
-                                "restart",
-                                "next",
-                                "lock",
-                                "star",
-                                "sound_on",
-                                "sound_off",
-                                "stat_Rate",
-                                "stat_Year",
-                                "stat_Range",
-                                "stat_Power",
-                                "stat_Income",
-                                "fist_1",
-                                "fist_2",
-                                "fist_3",
-                                "fist_4",
-                                "fist_5",
-                                "toggle_track_on",
-                                "toggle_track_off",
-                                "toggle_handle_on",
-                                "toggle_handle_off",
-                                "emoji_happy_1",
-                                "emoji_happy_2",
-                                "emoji_happy_3",
-                                "emoji_sad_1",
-                                "emoji_sad_2",
-                                "emoji_sad_3",
-                                "card_frame_Common",
-                                "card_frame_Uncommon",
-                                "card_frame_Rare",
-                                "card_frame_Epic",
-                                "card_frame_Legendary"};
 
 class GalleryTest : public testing_support::InterfaceFixture {
  protected:
   GalleryTest() {
-    for (const char* s : kSprites) engine->assets().Declare(AssetKind::Sprite, s);
+    // The wiring declares every atlas sprite the gallery names.
     engine->SetScreenSize(540, 960);
     // By name: test scenes may be listed after it.
     const auto& list = engine->buildList();
