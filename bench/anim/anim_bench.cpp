@@ -103,13 +103,14 @@ void BM_PlainBoneWrites(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainBoneWrites)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::Log::SetConsoleEnabled(false);
   bench_support::TimesReporter reporter;
   return bench_support::RunBenchmarks(argc, argv, reporter, [&] {
-    reporter.PrintRatiosByArgument("Animator frames relative to plain bone writes (same run, same count):", "BM_AnimatorFrames", "BM_PlainBoneWrites", 28);
+    reporter.PrintRatiosByArgument(
+        "Animator frames relative to plain bone writes (same run, same count):",
+        "BM_AnimatorFrames", "BM_PlainBoneWrites", 28);
   });
 }

@@ -98,7 +98,6 @@ class RatioReporter : public bench_support::TimesReporter {
       if (name != base->first) std::printf("  %-32s %6.2fx\n", name.c_str(), t / base->second);
     }
   }
-
 };
 
 }  // namespace

@@ -25,10 +25,10 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/services/log.h"
 #include "support/alloc_counter.h"
+#include "support/times_reporter.h"
 #include "tweens/async_effector.h"
 #include "tweens/async_virtual.h"
 #include "tweens/transform_extensions.h"
-#include "support/times_reporter.h"
 
 namespace {
 
@@ -148,7 +148,6 @@ class RatioReporter : public bench_support::TimesReporter {
     std::printf("\nLevel frame over empty frame (same run): %.1fx\n",
                 level->second / empty->second);
   }
-
 };
 
 }  // namespace

@@ -291,7 +291,6 @@ class RatioReporter : public bench_support::TimesReporter {
       }
     }
   }
-
 };
 
 }  // namespace

@@ -40,7 +40,6 @@ class RatioReporter : public bench_support::TimesReporter {
                   draw->second / fill->second);
     }
   }
-
 };
 
 }  // namespace

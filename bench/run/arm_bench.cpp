@@ -119,13 +119,14 @@ void BM_PlainBoneWrites(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainBoneWrites)->Arg(1)->Arg(100)->Arg(1000);
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::Log::SetConsoleEnabled(false);
   bench_support::TimesReporter reporter;
   return bench_support::RunBenchmarks(argc, argv, reporter, [&] {
-    reporter.PrintRatiosByArgument("Arm placements relative to plain bone writes (same run, same count):", "", "BM_PlainBoneWrites", 22);
+    reporter.PrintRatiosByArgument(
+        "Arm placements relative to plain bone writes (same run, same count):", "",
+        "BM_PlainBoneWrites", 22);
   });
 }

@@ -120,13 +120,14 @@ void BM_RawQueries(benchmark::State& state) {
 }
 BENCHMARK(BM_RawQueries)->Arg(10)->Arg(1000)->Arg(10000);
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::Log::SetConsoleEnabled(false);
   bench_support::TimesReporter reporter;
   return bench_support::RunBenchmarks(argc, argv, reporter, [&] {
-    reporter.PrintRatiosByArgument("Player checks relative to the raw queries (same run, same target count):", "BM_PlayerChecks", "BM_RawQueries", 22);
+    reporter.PrintRatiosByArgument(
+        "Player checks relative to the raw queries (same run, same target count):",
+        "BM_PlayerChecks", "BM_RawQueries", 22);
   });
 }

@@ -12,10 +12,10 @@
 #include "platform/core/engine.h"
 #include "platform/services/log.h"
 #include "support/alloc_counter.h"
+#include "support/times_reporter.h"
 #include "tweens/async_virtual.h"
 #include "tweens/transform_extensions.h"
 #include "tweens/value_routine.h"
-#include "support/times_reporter.h"
 
 namespace {
 
@@ -108,7 +108,6 @@ class RatioReporter : public bench_support::TimesReporter {
       if (name != base->first) std::printf("  %-34s %6.2fx\n", name.c_str(), t / base->second);
     }
   }
-
 };
 
 }  // namespace

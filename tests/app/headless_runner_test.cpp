@@ -14,9 +14,7 @@ namespace {
 std::string RunWithSeed(uint64_t seed) {
   platform::Random::Seed(seed);
   platform::Engine engine(testing_support::AssetsDir());
-  const auto& list = engine.buildList();
-  const auto demo = std::find(list.begin(), list.end(), "scenes/demo.json");
-  engine.LoadSceneImmediate(static_cast<int>(demo - list.begin()));
+  engine.LoadSceneImmediate(testing_support::BuildIndexOf(engine, "scenes/demo.json"));
   return app::HeadlessRunner::Run(engine, 300).Line();
 }
 

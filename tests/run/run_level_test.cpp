@@ -25,11 +25,7 @@ namespace {
 class RunLevelTest : public testing_support::EngineFixture {
  protected:
   static int RunTestIndex() {
-    const auto& list = Engine::Current().buildList();
-    for (size_t i = 0; i < list.size(); ++i) {
-      if (list[i] == "scenes/run_test.json") return static_cast<int>(i);
-    }
-    return -1;
+    return testing_support::BuildIndexOf(Engine::Current(), "scenes/run_test.json");
   }
 };
 

@@ -1,5 +1,6 @@
 #include "support/engine_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/engine_wiring.h"
@@ -11,6 +12,12 @@ namespace testing_support {
 std::filesystem::path AssetsDir() {
   const char* dir = std::getenv("PUNCHLINE_ASSETS_DIR");
   return dir ? std::filesystem::path(dir) : std::filesystem::path(PUNCHLINE_TEST_ASSETS_DIR);
+}
+
+int BuildIndexOf(const platform::Engine& engine, std::string_view path) {
+  const auto& list = engine.buildList();
+  const auto it = std::find(list.begin(), list.end(), path);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
 EngineFixture::EngineFixture() {

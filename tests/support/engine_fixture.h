@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
 
 #include "platform/core/engine.h"
 #include "platform/null/in_memory_store.h"
@@ -28,5 +29,9 @@ class EngineFixture : public ::testing::Test {
 
 /// The assets folder of the source tree (PUNCHLINE_ASSETS_DIR, set by ctest).
 std::filesystem::path AssetsDir();
+
+/// The build index of the scene file `path` ("scenes/gallery.json"), or -1: tests find scenes by
+/// name, so the build list may be reordered.
+int BuildIndexOf(const platform::Engine& engine, std::string_view path);
 
 }  // namespace testing_support

@@ -32,10 +32,9 @@ platform::Screenshot GlFixture::DrawFrame() {
 }
 
 void GlFixture::LoadScene(const std::string& path) {
-  const auto& list = engine->buildList();
-  const auto it = std::find(list.begin(), list.end(), path);
-  ASSERT_NE(it, list.end()) << path << " is not in build.json";
-  engine->LoadSceneImmediate(static_cast<int>(it - list.begin()));
+  const int index = BuildIndexOf(*engine, path);
+  ASSERT_GE(index, 0) << path << " is not in build.json";
+  engine->LoadSceneImmediate(index);
 }
 
 std::string Rgb(const uint8_t* p) {

@@ -21,17 +21,15 @@ using namespace platform;
 
 namespace {
 
-
 class GalleryTest : public testing_support::InterfaceFixture {
  protected:
   GalleryTest() {
     // The wiring declares every atlas sprite the gallery names.
     engine->SetScreenSize(540, 960);
     // By name: test scenes may be listed after it.
-    const auto& list = engine->buildList();
-    const auto gallery = std::find(list.begin(), list.end(), "scenes/gallery.json");
-    EXPECT_NE(gallery, list.end()) << "the gallery is in the build list";
-    engine->LoadSceneImmediate(static_cast<int>(gallery - list.begin()));
+    const int gallery = testing_support::BuildIndexOf(*engine, "scenes/gallery.json");
+    EXPECT_GE(gallery, 0) << "the gallery is in the build list";
+    engine->LoadSceneImmediate(gallery);
     RunFrames(1);
     canvas = scene().Find("Gallery Canvas");
   }
