@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/sqlite/sqlite_store.h"
+#include "support/child_guard.h"
 #include "support/scratch_dir.h"
 
 namespace platform {
@@ -33,17 +34,6 @@ std::string Key(int32_t i) { return "key" + std::to_string(i); }
   }
 }
 
-// Kills and reaps the child if a check fails while it is still writing.
-struct ChildGuard {
-  pid_t pid = 0;
-  ~ChildGuard() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
-
 TEST(SqliteStoreKillTest, EveryReportedWriteSurvivesSigkill) {
   const testing_support::ScratchDir dir("sqlite_kill");
   const fs::path file = dir.path() / SqliteStore::kFileName;
@@ -60,7 +50,7 @@ TEST(SqliteStoreKillTest, EveryReportedWriteSurvivesSigkill) {
       WriteUntilKilled(file, reported, fds[1]);
     }
     close(fds[1]);
-    ChildGuard guard{child};
+    testing_support::ChildGuard guard{child};
 
     // Let it get well into the loop (a different depth each round), then kill it.
     const int32_t killAfter = reported + 100 + static_cast<int32_t>(pick() % 400);

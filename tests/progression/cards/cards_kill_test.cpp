@@ -11,6 +11,7 @@
 #include "cards_fixture.h"
 #include "platform/sqlite/sqlite_store.h"
 #include "progression/stored_state/serialized_list.h"
+#include "support/child_guard.h"
 #include "support/scratch_dir.h"
 
 namespace cards_tests {
@@ -19,17 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kPackSize = 7;
-
-// Kills and reaps the child if a check fails while it still runs.
-struct ChildGuard {
-  pid_t pid = 0;
-  ~ChildGuard() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
 
 class CardsKillTest : public CardsTest {
  protected:
@@ -68,7 +58,7 @@ TEST_F(CardsKillTest, CoinsAndCardsAreStoredWhenPurchaseReturns) {
     BuyAndWait(file, fds[1]);
   }
   close(fds[1]);
-  ChildGuard guard{child};
+  testing_support::ChildGuard guard{child};
   char done = 0;
   ASSERT_EQ(read(fds[0], &done, 1), 1) << "the child did not get through Purchase";
   ASSERT_EQ(kill(child, SIGKILL), 0);

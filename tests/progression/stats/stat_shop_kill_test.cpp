@@ -16,6 +16,7 @@
 #include "platform/sqlite/sqlite_store.h"
 #include "progression/stored_state/save_load_manager.h"
 #include "stat_shop_fixture.h"
+#include "support/child_guard.h"
 #include "support/engine_fixture.h"
 #include "support/scratch_dir.h"
 
@@ -49,17 +50,6 @@ constexpr int kOffset = 25;
   }
 }
 
-// Kills and reaps the child if a check fails while it still runs.
-struct ChildGuard {
-  pid_t pid = 0;
-  ~ChildGuard() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
-
 TEST(StatShopKillTest, AKillRightAfterAPurchaseKeepsBalanceLevelAndPrice) {
   const testing_support::ScratchDir dir("stat_shop_kill");
   const fs::path file = dir.path() / SqliteStore::kFileName;
@@ -81,7 +71,7 @@ TEST(StatShopKillTest, AKillRightAfterAPurchaseKeepsBalanceLevelAndPrice) {
       BuyOnceThenWait(file, fds[1]);
     }
     close(fds[1]);
-    ChildGuard guard{child};
+    testing_support::ChildGuard guard{child};
     char bought = 0;
     ASSERT_EQ(read(fds[0], &bought, 1), 1) << "the child ended before buying, round " << round;
     close(fds[0]);
