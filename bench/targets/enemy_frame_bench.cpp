@@ -82,9 +82,16 @@ void RunFrames(benchmark::State& state, Track track) {
   const uint64_t allocs = bench_support::AllocationCount() - before;
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocs) / static_cast<double>(state.iterations());
+  // An awake enemy has swayed: its phase moved.
+  size_t awake = 0;
+  for (const EnemyBehaviour* e : enemies) awake += e->moveTimer != 0.0f ? 1 : 0;
   state.counters["enemies"] = static_cast<double>(enemies.size());
+  state.counters["awake"] = static_cast<double>(awake);
   if (track != Track::Empty && enemies.size() != static_cast<size_t>(kEnemies)) {
     state.SkipWithError("the track should hold every enemy");
+  }
+  if (awake != (track == Track::Awake ? enemies.size() : 0)) {
+    state.SkipWithError("the enemies should all be awake on the awake track and none elsewhere");
   }
   if (allocs != 0) state.SkipWithError("a steady frame allocated on the heap");
 }
