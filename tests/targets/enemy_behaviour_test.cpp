@@ -97,6 +97,21 @@ class EnemyTest : public TargetsTest {
   }
 };
 
+TEST_F(EnemyTest, TheAuthoredEnemyFacesTheLaneBehindItWithItsPartsWired) {
+  EnemyBehaviour& e = LoadPair(20, kStill);
+  EXPECT_NEAR(e.transform().forward().z, -1.0f, 1e-5f) << "it looks towards the character";
+  EXPECT_EQ(e.object().layer(), 9) << "on the enemy layer the player punches";
+  ASSERT_TRUE(e.HitPos() && e.Collider() && e.checkPos && e.hpText && e.dieFX && e.anim);
+  EXPECT_LT(e.checkPos->position().z, e.transform().position().z) << "the fan starts in front";
+  ASSERT_TRUE(e.rightArm && e.leftArm);
+  EXPECT_EQ(e.BoneCount(), 5);
+  EXPECT_EQ(e.leftArm->armBones.size(), 5u);
+  EXPECT_EQ(e.rightArm->scales.size(), 5u) << "both arms made ready on the first frame";
+  EXPECT_EQ(e.leftArm->scales.size(), 5u);
+  EXPECT_EQ(e._renderers.size(), 22u) << "body, legs, both arm chains and gloves";
+  EXPECT_EQ(e.hpText->text(), "30");
+}
+
 TEST_F(EnemyTest, WakesOnlyWithinItsActivationDistance) {
   const struct {
     const char* name;
@@ -218,18 +233,35 @@ TEST_F(EnemyTest, PunchesAlternateArmsAndLandOnTheCharacter) {
   for (float hit : character().hits) EXPECT_FLOAT_EQ(hit, e.damage);
 }
 
-TEST_F(EnemyTest, AFistTurnsBackWithoutDamageWhenTheCharacterLeavesTheFan) {
-  EnemyBehaviour& e = LoadPair(1.5f, kStill);
-  ASSERT_TRUE(e.isAttacking);
-  RunFrames(3);
-  character().transform().SetPosition({3, 0, -1.5f});  // out of the fan, mid-strike
-  const int frames = RunUntilIdle(e);
-  EXPECT_TRUE(character().hits.empty());
-  EXPECT_FALSE(e.isRightPunch) << "the next punch still uses the other arm";
-  // It turned at t = 0.5 and comes back at a quarter of the strike's pace: 20 frames, and one
-  // more to see it is back.
-  EXPECT_GE(frames, 19);
-  EXPECT_LE(frames, 22);
+TEST_F(EnemyTest, AStrikeCutShortDealsNoDamageAndTheArmComesBack) {
+  const struct {
+    const char* name;
+    bool leaves;  // the character steps out of the fan; else the enemy dies
+    int leastFrames, mostFrames;
+  } cases[] = {
+      // It turns at t = 0.5 and comes back at a quarter of the strike's pace: about 20 frames.
+      {"the character leaves the fan", true, 19, 22},
+      // It strikes on to the end (6 frames), holds 0.05 s, then comes back from t = 1 (40).
+      {"the enemy dies mid-strike", false, 48, 53},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene().UnloadLevel();
+    EnemyBehaviour& e = LoadPair(1.5f, std::string(kStill) + R"(, "maxHP": 5)");
+    ASSERT_TRUE(e.isAttacking);
+    RunFrames(3);
+    if (c.leaves) {
+      character().transform().SetPosition({3, 0, -1.5f});
+    } else {
+      e.TakeDamage(5, {});
+      ASSERT_TRUE(e.IsDead());
+    }
+    const int frames = RunUntilIdle(e);
+    EXPECT_TRUE(character().hits.empty());
+    EXPECT_FALSE(e.isRightPunch) << "the next punch still uses the other arm";
+    EXPECT_GE(frames, c.leastFrames);
+    EXPECT_LE(frames, c.mostFrames);
+  }
 }
 
 TEST_F(EnemyTest, AHitStunsForAFifthOfASecondAndANewHitRestartsIt) {
