@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/engine_wiring.h"
 #include "platform/bullet/bullet_world.h"
 #include "platform/core/engine.h"
 #include "platform/physics/capsule_collider.h"
@@ -457,6 +458,29 @@ TEST_F(EnemyPunchesPlayerTest, ThePlayersYearFallsByTheEnemysDamage) {
   EXPECT_FLOAT_EQ(stats->GetTempEffect(StatTypes::Year), -2.0f);
   EXPECT_FLOAT_EQ(stats->GetStatValue(StatTypes::Year) + stats->GetTempEffect(StatTypes::Year),
                   yearBefore - 2.0f);
+}
+
+// The picture scene: the standing runner and an enemy just ahead, with the level already started.
+class EnemySceneTest : public testing_support::EngineFixture {
+ protected:
+  EnemySceneTest() { app::WireEngine(*engine); }
+};
+
+TEST_F(EnemySceneTest, TheEnemyAheadPunchesTheRunnerAndTheRunnerPunchesBack) {
+  const int index = testing_support::BuildIndexOf(*engine, "scenes/enemy_test.json");
+  ASSERT_GE(index, 0) << "the picture scene is listed in the build";
+  engine->LoadSceneImmediate(index);
+  auto* stats = Velka::Stats::StatsHandler::GetInstance();
+  EnemyBehaviour* e = scene().FindObjectOfType<EnemyBehaviour>();
+  ASSERT_TRUE(stats && e && PlayerBehaviour::instance);
+  RunFrames(1);
+  ASSERT_TRUE(e->isAttacking) << "the runner is in the fan from the start";
+  const float fullHp = e->hp();
+  // The runner's first punch is slow at the table's level-0 Rate: about 70 frames to land.
+  RunFrames(120);
+  EXPECT_LT(stats->GetTempEffect(StatTypes::Year), 0.0f) << "the runner lost years";
+  EXPECT_LT(e->hp(), fullHp) << "and punched the enemy";
+  EXPECT_FALSE(e->IsDead());
 }
 
 }  // namespace
