@@ -4,9 +4,11 @@
 #include "platform/core/type_registry.h"
 #include "targets/block_behaviour.h"
 #include "targets/door_behaviour.h"
+#include "targets/enemy_behaviour.h"
 
 void RegisterTargetsTypes() {
   auto& registry = platform::TypeRegistry::Get();
   registry.RegisterComponent<BlockBehaviour>("BlockBehaviour");
   registry.RegisterComponent<DoorBehaviour>("DoorBehaviour");
+  registry.RegisterComponent<EnemyBehaviour>("EnemyBehaviour");
 }
