@@ -24,7 +24,7 @@
 #include "run/finish_handler.h"
 #include "run/fists_handler.h"
 #include "run/movement_handler.h"
-#include "run/player_arm.h"
+#include "arms/player_arm.h"
 #include "targets/run_character.h"
 
 class PlayerBehaviour : public platform::Component, public IRunCharacter {

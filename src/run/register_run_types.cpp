@@ -8,7 +8,6 @@
 #include "run/hand_controller.h"
 #include "run/movement_handler.h"
 #include "run/obstacle_behaviour.h"
-#include "run/player_arm.h"
 #include "run/player_behaviour.h"
 
 void RegisterRunTypes() {
@@ -16,7 +15,6 @@ void RegisterRunTypes() {
   registry.RegisterComponent<MovementHandler>("MovementHandler");
   registry.RegisterComponent<HandController>("HandController");
   registry.RegisterComponent<ObstacleBehaviour>("ObstacleBehaviour");
-  registry.RegisterComponent<PlayerArm>("PlayerArm");
   registry.RegisterComponent<CameraHandler>("CameraHandler");
   registry.RegisterComponent<FistsHandler>("FistsHandler");
   registry.RegisterComponent<PlayerBehaviour>("PlayerBehaviour");

@@ -24,7 +24,7 @@
 #include "platform/render/particle_effect.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/text_label.h"
-#include "run/player_arm.h"
+#include "arms/player_arm.h"
 #include "targets/run_character.h"
 
 class EnemyBehaviour : public platform::Component, public IDamagable {

@@ -4,7 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/haptics/haptics.h"
 #include "platform/services/random.h"
-#include "run/punch_path.h"
+#include "arms/punch_path.h"
 #include "targets/enemy_behaviour.h"
 
 namespace {
