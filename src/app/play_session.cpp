@@ -1,0 +1,66 @@
+#include "app/play_session.h"
+
+#include <fmt/format.h>
+
+#include "platform/core/engine.h"
+#include "platform/input/input_system.h"
+
+namespace app {
+
+PlaySession::PlaySession(platform::Engine& engine, Config config, Print out, Print progress)
+    : engine_(engine), config_(config), out_(std::move(out)), progress_(std::move(progress)) {
+  if (config_.autoplay && !config_.replay) bot_ = std::make_unique<autoplay::AutoplayBot>(out_);
+}
+
+void PlaySession::Start() {
+  startScreen_ = {engine_.screenWidth(), engine_.screenHeight()};
+  platform::InputSystem* input = engine_.GetSystem<platform::InputSystem>();
+  if (!input) return;
+  if (config_.record) input->StartRecording();
+  if (config_.replay) input->Play(config_.replay->input);
+}
+
+void PlaySession::BeforeFrame(long long frame) {
+  if (config_.replay) {
+    const std::vector<autoplay::BotAction>& due = config_.replay->actions;
+    for (; nextReplayed_ < due.size() && due[nextReplayed_].frame <= frame; ++nextReplayed_) {
+      const autoplay::BotAction& a = due[nextReplayed_];
+      const std::string line = a.Apply();
+      actions_.push_back(a);
+      if (out_ && !line.empty()) out_(line);
+    }
+  } else if (bot_) {
+    bot_->Tick(engine_, watcher_, frame, actions_);
+  }
+}
+
+void PlaySession::AfterFrame(long long framesDone) {
+  watcher_.Observe(engine_, framesDone);
+  const auto& endings = watcher_.endings();
+  for (; printed_ < endings.size(); ++printed_) {
+    if (out_) out_(endings[printed_].Line());
+    if (progress_) {
+      progress_(config_.levels > 0
+                    ? fmt::format("progress: level {} of {}, {} frames", printed_ + 1,
+                                  config_.levels, framesDone)
+                    : fmt::format("progress: level {}, {} frames", printed_ + 1, framesDone));
+    }
+  }
+}
+
+bool PlaySession::done() const { return config_.levels > 0 && levelsEnded() >= config_.levels; }
+
+autoplay::Recording PlaySession::TakeRecording(uint64_t seed, int scene, long long frames) {
+  autoplay::Recording r;
+  r.seed = seed;
+  r.scene = scene;
+  r.frames = frames;
+  r.screen = startScreen_;
+  r.actions = actions_;
+  if (platform::InputSystem* input = engine_.GetSystem<platform::InputSystem>()) {
+    if (input->recording()) r.input = input->StopRecording();
+  }
+  return r;
+}
+
+}  // namespace app
