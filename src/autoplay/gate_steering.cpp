@@ -22,6 +22,8 @@ constexpr float kBehindSlack = 0.3f;
 constexpr float kBlockWeight = 0.25f;     // blocks are punched away; dodged only when cheap
 constexpr float kOtherGateWeight = 0.5f;  // a lesser gate of the goal's row would close it
 
+constexpr float kLossWeight = 0.1f;  // per unit of a losing gate's amount
+
 // Where a thing stands along x and how wide it is, from its collider (world scale, rotation
 // left out: track pieces stand square to the run).
 void Extent(const platform::Collider* c, const platform::Transform& fallback,
@@ -95,7 +97,7 @@ float GateSteering::ChooseX(const std::vector<Thing>& things, float x, float z, 
       case Kind::Gate:
         if (!t.open || &t == goal) break;
         if (t.value < 0.0f) {
-          w = 1.0f;
+          w = 1.0f + kLossWeight * -t.value;  // through a row of losers, the mildest
         } else if (goal && std::abs(t.z - goal->z) <= s.rowDepth) {
           w = kOtherGateWeight;
         }
