@@ -10,6 +10,7 @@
 #include "run/obstacle_behaviour.h"
 #include "run/player_arm.h"
 #include "run/player_behaviour.h"
+#include "run/year_loss_rule.h"
 
 void RegisterRunTypes() {
   auto& registry = platform::TypeRegistry::Get();
@@ -21,4 +22,5 @@ void RegisterRunTypes() {
   registry.RegisterComponent<FistsHandler>("FistsHandler");
   registry.RegisterComponent<PlayerBehaviour>("PlayerBehaviour");
   registry.RegisterComponent<FinishHandler>("FinishHandler");
+  registry.RegisterComponent<YearLossRule>("YearLossRule");
 }
