@@ -17,8 +17,7 @@ namespace {
 constexpr float kPreferredBonus = 1000.0f;  // any preferred stat beats any other
 constexpr float kLaneStep = 0.05f;
 constexpr float kInTheWayCost = 10.0f;
-constexpr float kMoveCost = 0.2f;  // small pull to stay put when lanes tie
-constexpr float kBehindSlack = 0.3f;
+constexpr float kMoveCost = 0.2f;         // small pull to stay put when lanes tie
 constexpr float kBlockWeight = 0.25f;     // blocks are punched away; dodged only when cheap
 constexpr float kOtherGateWeight = 0.5f;  // a lesser gate of the goal's row would close it
 
@@ -38,10 +37,13 @@ void Extent(const platform::Collider* c, const platform::Transform& fallback,
   t.z = centre.z;
   if (auto* box = dynamic_cast<const platform::BoxCollider*>(c)) {
     t.halfWidth = 0.5f * box->size().x * scale.x;
+    t.halfDepth = 0.5f * box->size().z * scale.z;
   } else if (auto* sphere = dynamic_cast<const platform::SphereCollider*>(c)) {
     t.halfWidth = sphere->radius() * std::max({scale.x, scale.y, scale.z});
+    t.halfDepth = t.halfWidth;
   } else if (auto* capsule = dynamic_cast<const platform::CapsuleCollider*>(c)) {
     t.halfWidth = capsule->radius() * std::max(scale.x, scale.z);
+    t.halfDepth = t.halfWidth;
   }
 }
 
@@ -84,8 +86,10 @@ float GateSteering::ChooseX(const std::vector<Thing>& things, float x, float z, 
 
   // How much standing in front of `t` matters now: nearer weighs more; 0 when it is harmless.
   auto weight = [&](const Thing& t) {
-    const float dz = t.z - z;
-    if (dz < -kBehindSlack || dz > s.avoidAhead) return 0.0f;
+    // Until the character is wholly past it, a thing beside it still counts.
+    if (t.z + t.halfDepth + s.clearance < z) return 0.0f;
+    const float dz = std::max(t.z - t.halfDepth - z, 0.0f);
+    if (dz > s.avoidAhead) return 0.0f;
     float w = 0.0f;
     switch (t.kind) {
       case Kind::Obstacle:
@@ -103,7 +107,7 @@ float GateSteering::ChooseX(const std::vector<Thing>& things, float x, float z, 
         }
         break;
     }
-    return w * (2.0f - std::max(dz, 0.0f) / s.avoidAhead);
+    return w * (2.0f - dz / s.avoidAhead);
   };
 
   auto cost = [&](float lane) {

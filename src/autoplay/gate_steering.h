@@ -24,6 +24,7 @@ class GateSteering {
     float x = 0;
     float z = 0;
     float halfWidth = 0.5f;  // half its extent along x
+    float halfDepth = 0.0f;  // half its extent along z
     StatTypes stat = StatTypes::Rate;
     float value = 0;   // a gate's amount
     bool open = true;  // a gate that can still be taken
