@@ -17,6 +17,7 @@ namespace {
 constexpr float kPreferredBonus = 1000.0f;  // any preferred stat beats any other
 constexpr float kLaneStep = 0.05f;
 constexpr float kInTheWayCost = 10.0f;
+constexpr float kCrossAhead = 2.0f;       // nearer than this, a thing cannot be swerved across
 constexpr float kMoveCost = 0.2f;         // small pull to stay put when lanes tie
 constexpr float kBlockWeight = 0.25f;     // blocks are punched away; dodged only when cheap
 constexpr float kOtherGateWeight = 0.5f;  // a lesser gate of the goal's row would close it
@@ -110,10 +111,16 @@ float GateSteering::ChooseX(const std::vector<Thing>& things, float x, float z, 
     return w * (2.0f - dz / s.avoidAhead);
   };
 
+  // Standing in front of a thing costs; so does crossing one close ahead on the way to a lane.
   auto cost = [&](float lane) {
     float c = std::abs(lane - goalX) + kMoveCost * std::abs(lane - x);
+    const float lo = std::min(lane, x);
+    const float hi = std::max(lane, x);
     for (const Thing& t : things) {
-      if (std::abs(lane - t.x) < t.halfWidth + s.clearance) c += kInTheWayCost * weight(t);
+      const float reach = t.halfWidth + s.clearance;
+      if (std::abs(lane - t.x) < reach) c += kInTheWayCost * weight(t);
+      const bool close = t.z - t.halfDepth - z < kCrossAhead;
+      if (close && lo < t.x + reach && hi > t.x - reach) c += kInTheWayCost * weight(t);
     }
     return c;
   };

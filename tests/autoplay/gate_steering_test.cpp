@@ -31,7 +31,9 @@ struct Case {
   const char* name;
   std::vector<Gate> gates;
   std::vector<Obstacle> obstacles;
-  float lo, hi;  // where the chosen x must fall
+  float lo, hi;   // where the chosen x must fall
+  float atX = 0;  // the character
+  float atZ = 0;
 };
 
 class GateSteeringTest : public testing_support::EngineFixture {
@@ -57,7 +59,7 @@ class GateSteeringTest : public testing_support::EngineFixture {
     GateSteering::Settings s;
     s.range = 3.2f;
     s.clearance = 0.8f;
-    return GateSteering::ChooseX(things, 0.0f, 0.0f, s);
+    return GateSteering::ChooseX(things, c.atX, c.atZ, s);
   }
 };
 
@@ -106,6 +108,13 @@ TEST_F(GateSteeringTest, HeadsForTheBestOpenGateAndAroundWhatIsInTheWay) {
        {},
        1.25f,
        1.35f},
+      {"an obstacle beside the character still counts until it is passed",
+       {},
+       {{0, 10}, {2.4f, 16}},
+       1.59f,
+       3.2f,
+       1.6f,
+       10.35f},
       {"a blocked gate is not aimed at",
        {{"Rate", 9, -1.3f, 10, true}, {"Power", 1, 1.3f, 10}},
        {},
