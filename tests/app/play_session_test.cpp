@@ -49,29 +49,55 @@ class PlaySessionTest : public testing_support::EngineFixture {
   }
 };
 
-constexpr long long kFrames = 900;
+// Frames enough for any of the first levels; the level bound ends the runs well before.
+constexpr long long kLevelFrames = 20'000;
 
 TEST_F(PlaySessionTest, TheBotTwiceWithOneSeedPlaysTheSameGame) {
   platform::InMemoryStore a, b;
-  const Outcome first = Play(a, 7, "scenes/run_test.json", kFrames, {.autoplay = true});
-  const Outcome second = Play(b, 7, "scenes/run_test.json", kFrames, {.autoplay = true});
+  const app::PlaySession::Config bot{.autoplay = true, .levels = 2};
+  const Outcome first = Play(a, 7, "scenes/boot.json", kLevelFrames, bot);
+  const Outcome second = Play(b, 7, "scenes/boot.json", kLevelFrames, bot);
   EXPECT_EQ(first.lines, second.lines);
   EXPECT_EQ(first.summary, second.summary);
+  ASSERT_GE(first.lines.size(), 3u) << "the rule and a line per level";
+  EXPECT_EQ(first.lines.back().rfind("level 2 (build index 2): ", 0), 0u) << first.lines.back();
+}
+
+TEST_F(PlaySessionTest, ASecondRunContinuesFromTheStoredLevel) {
+  platform::InMemoryStore data;
+  const app::PlaySession::Config oneLevel{.autoplay = true, .levels = 1};
+  const Outcome first = Play(data, 1, "scenes/boot.json", kLevelFrames, oneLevel);
+  ASSERT_FALSE(first.lines.empty());
+  EXPECT_EQ(first.lines.back().rfind("level 1 (build index 1): won", 0), 0u) << first.lines.back();
+  const Outcome second = Play(data, 1, "scenes/boot.json", kLevelFrames, oneLevel);
+  ASSERT_FALSE(second.lines.empty());
+  EXPECT_EQ(second.lines.back().rfind("level 2 (build index 2): ", 0), 0u) << second.lines.back();
 }
 
 TEST_F(PlaySessionTest, AReplayOfARecordedRunEndsInTheSameState) {
   platform::InMemoryStore a, b, c;
+  // Two levels: taps, drags, the end panels, the next-level control and a purchase.
   const Outcome recorded =
-      Play(a, 3, "scenes/run_test.json", kFrames, {.autoplay = true, .record = true});
+      Play(a, 3, "scenes/boot.json", kLevelFrames, {.autoplay = true, .levels = 2, .record = true});
   ASSERT_FALSE(recorded.recording.input.events.empty()) << "the bot tapped and steered";
+  auto has = [&](autoplay::BotAction::Kind kind) {
+    for (const autoplay::BotAction& x : recorded.recording.actions) {
+      if (x.kind == kind) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(has(autoplay::BotAction::Kind::LoadNextLevel));
+  EXPECT_TRUE(has(autoplay::BotAction::Kind::UpgradeStat));
   // Through the file's text, as --record and --replay pass it.
   const autoplay::Recording file =
       autoplay::Recording::FromJson(recorded.recording.ToJson(), "run.json");
-  const Outcome replayed =
-      Play(b, file.seed, "scenes/run_test.json", file.frames, {.replay = &file});
+  const Outcome replayed = Play(b, file.seed, "scenes/boot.json", file.frames, {.replay = &file});
   EXPECT_EQ(replayed.summary, recorded.summary);
-  // Nobody steering: the same level ends elsewhere, so the hash tells the runs apart.
-  const Outcome idle = Play(c, 3, "scenes/run_test.json", kFrames, {});
+  // The same purchase and level lines; only the bot's rule line is missing.
+  EXPECT_EQ(replayed.lines,
+            std::vector<std::string>(recorded.lines.begin() + 1, recorded.lines.end()));
+  // Nobody playing: the same frames end elsewhere, so the hash tells the runs apart.
+  const Outcome idle = Play(c, 3, "scenes/boot.json", file.frames, {});
   EXPECT_NE(idle.summary, recorded.summary);
 }
 

@@ -70,4 +70,40 @@ TEST_F(AutoplayBotTest, WithoutSteeringTheStraightLineHitsAnObstacle) {
   EXPECT_GT(Run(nullptr, kPastTheObstacles), 0.0f);
 }
 
+// A lost level: the bot uses the restart control, the watcher reports the loss, and the same
+// level comes again with the same shown number.
+TEST_F(AutoplayBotTest, AfterALossTheLevelIsRestarted) {
+  const int boot = testing_support::BuildIndexOf(*engine, "scenes/boot.json");
+  const int first = testing_support::BuildIndexOf(*engine, "scenes/level_1.json");
+  ASSERT_GE(boot, 0);
+  engine->LoadSceneImmediate(boot);
+  AutoplayBot bot([this](const std::string& l) { lines.push_back(l); });
+  long long f = 0;
+  auto step = [&] {
+    bot.Tick(*engine, watcher, f, actions);
+    engine->Frame(testing_support::kFrameSeconds);
+    watcher.Observe(*engine, ++f);
+  };
+  while (f < 2000 &&
+         !(watcher.phase() == LevelWatcher::Phase::Running && watcher.framesInLevel() > 120)) {
+    step();
+  }
+  ASSERT_EQ(watcher.phase(), LevelWatcher::Phase::Running);
+  ASSERT_EQ(engine->activeSceneIndex(), first);
+  const int serial = watcher.levelSerial();
+  PlayerBehaviour::instance->Die();
+  while (f < 4000 && watcher.levelSerial() == serial) step();
+
+  ASSERT_EQ(watcher.endings().size(), 1u);
+  const LevelWatcher::Ending& lost = watcher.endings()[0];
+  EXPECT_FALSE(lost.won);
+  EXPECT_EQ(lost.buildIndex, first);
+  EXPECT_EQ(lost.shownLevel, 1);
+  EXPECT_GT(lost.distance, 0.0f);
+  EXPECT_EQ(engine->activeSceneIndex(), first) << "the same level again";
+  ASSERT_FALSE(actions.empty());
+  EXPECT_EQ(actions.back().kind, autoplay::BotAction::Kind::RestartLevel);
+  EXPECT_EQ(watcher.phase(), LevelWatcher::Phase::Waiting) << "waiting for the next tap";
+}
+
 }  // namespace
