@@ -4,8 +4,22 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
+#include "platform/services/log.h"
+#include "progression/stored_state/save_load_manager.h"
 
 namespace app {
+namespace {
+
+autoplay::Recording::Start StoredStart() {
+  return {SaveLoadManager::GetLastPlayedLevel(), SaveLoadManager::GetFakeLevel(),
+          SaveLoadManager::GetCurrency("Coins")};
+}
+
+std::string Describe(const autoplay::Recording::Start& s) {
+  return fmt::format("level {} (shown {}) with {} coins", s.level, s.shownLevel, s.coins);
+}
+
+}  // namespace
 
 PlaySession::PlaySession(platform::Engine& engine, Config config, Print out, Print progress)
     : engine_(engine), config_(config), out_(std::move(out)), progress_(std::move(progress)) {
@@ -14,6 +28,12 @@ PlaySession::PlaySession(platform::Engine& engine, Config config, Print out, Pri
 
 void PlaySession::Start() {
   startScreen_ = {engine_.screenWidth(), engine_.screenHeight()};
+  start_ = StoredStart();
+  if (config_.replay && config_.replay->start && *config_.replay->start != start_) {
+    platform::Log::Warning("replay: the stored progress is at " + Describe(start_) +
+                           ", the recording started at " + Describe(*config_.replay->start) +
+                           "; the run will not match it");
+  }
   platform::InputSystem* input = engine_.GetSystem<platform::InputSystem>();
   if (!input) return;
   if (config_.record) input->StartRecording();
@@ -57,6 +77,7 @@ autoplay::Recording PlaySession::TakeRecording(uint64_t seed, int scene, long lo
   r.frames = frames;
   r.screen = startScreen_;
   r.actions = actions_;
+  r.start = start_;
   if (platform::InputSystem* input = engine_.GetSystem<platform::InputSystem>()) {
     if (input->recording()) r.input = input->StopRecording();
   }

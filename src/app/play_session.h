@@ -57,6 +57,7 @@ class PlaySession {
   size_t nextReplayed_ = 0;
   size_t printed_ = 0;  // endings already printed
   glm::ivec2 startScreen_{0, 0};
+  autoplay::Recording::Start start_;
 };
 
 }  // namespace app

@@ -14,8 +14,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 long long ReadCount(const Json& j, const char* member, long long lo, long long hi,
-                    const std::string& source) {
-  const std::string at = std::string("/") + member;
+                    const std::string& source, const std::string& parent = "") {
+  const std::string at = parent + "/" + member;
   if (!j.contains(member))
     throw platform::LoadError(source, at, "a member \"" + std::string(member) + "\"");
   const Json& v = j.at(member);
@@ -62,6 +62,9 @@ std::string Recording::ToJson() const {
   j["scene"] = scene;
   j["frames"] = frames;
   j["screen"] = {screen.x, screen.y};
+  if (start)
+    j["start"] = {
+        {"level", start->level}, {"shownLevel", start->shownLevel}, {"coins", start->coins}};
   Json actionList = Json::array();
   for (const BotAction& a : actions) {
     Json one;
@@ -95,6 +98,20 @@ Recording Recording::FromJson(std::string_view text, const std::string& source) 
     throw platform::LoadError(source, "/screen", "two whole numbers from 1 to 100000");
   }
   r.screen = {screen[0].get<int>(), screen[1].get<int>()};
+  if (j.contains("start")) {
+    const Json& st = j.at("start");
+    if (!st.is_object())
+      throw platform::LoadError(source, "/start", "an object of level, shownLevel and coins");
+    Start from;
+    const std::string at = "/start";
+    from.level =
+        static_cast<int>(ReadCount(st, "level", 0, std::numeric_limits<int>::max(), source, at));
+    from.shownLevel = static_cast<int>(
+        ReadCount(st, "shownLevel", 0, std::numeric_limits<int>::max(), source, at));
+    from.coins = ReadCount(st, "coins", std::numeric_limits<long long>::min(),
+                           std::numeric_limits<long long>::max(), source, at);
+    r.start = from;
+  }
   const Json& actions = j.contains("actions") ? j.at("actions") : Json();
   if (!actions.is_array()) throw platform::LoadError(source, "/actions", "an array of actions");
   long long last = 0;

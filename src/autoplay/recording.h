@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,12 +17,21 @@
 namespace autoplay {
 
 struct Recording {
+  /// The stored progress the run started from; a replay needs the same to end the same.
+  struct Start {
+    int level = 1;       // the stored last-played level
+    int shownLevel = 1;  // the stored shown level number
+    int64_t coins = 0;
+    bool operator==(const Start&) const = default;
+  };
+
   uint64_t seed = 1;
   int scene = 0;
   long long frames = 0;
   glm::ivec2 screen{0, 0};
   platform::ScriptedInput input;
   std::vector<BotAction> actions;  // in frame order
+  std::optional<Start> start;      // absent in a file: not checked
 
   std::string ToJson() const;
   /// Reads what ToJson writes. Bad text throws LoadError naming `source`, the JSON pointer of

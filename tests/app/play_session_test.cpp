@@ -11,6 +11,7 @@
 #include "app/headless_runner.h"
 #include "platform/core/engine.h"
 #include "platform/null/in_memory_store.h"
+#include "platform/services/log.h"
 #include "platform/services/random.h"
 #include "support/engine_fixture.h"
 
@@ -96,6 +97,11 @@ TEST_F(PlaySessionTest, AReplayOfARecordedRunEndsInTheSameState) {
   // The same purchase and level lines; only the bot's rule line is missing.
   EXPECT_EQ(replayed.lines,
             std::vector<std::string>(recorded.lines.begin() + 1, recorded.lines.end()));
+  EXPECT_FALSE(platform::Log::CapturedContains(platform::Log::Level::Warning, "replay:"));
+  // From the progress the recorded run left behind, the replay warns that it will not match.
+  Play(a, file.seed, "scenes/boot.json", 1, {.replay = &file});
+  EXPECT_TRUE(platform::Log::CapturedContains(platform::Log::Level::Warning,
+                                              "replay: the stored progress is at level 3"));
   // Nobody playing: the same frames end elsewhere, so the hash tells the runs apart.
   const Outcome idle = Play(c, 3, "scenes/boot.json", file.frames, {});
   EXPECT_NE(idle.summary, recorded.summary);

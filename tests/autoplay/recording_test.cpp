@@ -26,6 +26,8 @@ TEST(RecordingTest, ReadsBackWhatItWrites) {
                {BotAction::Kind::LoadNextLevel, 0, 390},
                {BotAction::Kind::RestartLevel, 0, 499}};
   EXPECT_EQ(Recording::FromJson(r.ToJson(), "r.json"), r);
+  r.start = Recording::Start{6, 12, -3};
+  EXPECT_EQ(Recording::FromJson(r.ToJson(), "r.json"), r);
 }
 
 TEST(RecordingTest, RefusesBadFilesNamingThePlace) {
@@ -58,6 +60,9 @@ TEST(RecordingTest, RefusesBadFilesNamingThePlace) {
            R"(, "actions": [{"frame": 1, "action": "UpgradeStat", "arg": -2}], "events": []})",
        "/actions/0/arg"},
       {"{" + good + R"(, "actions": []})", "/events"},
+      {"{" + good + R"(, "start": {"level": 1, "shownLevel": 1}, "actions": [], "events": []})",
+       "/start/coins"},
+      {"{" + good + R"(, "start": 3, "actions": [], "events": []})", "/start"},
       {"{" + good + R"(, "actions": [], "events": [{"frame": 1, "type": "Jump"}]})",
        "/events/0/type"},
   };
