@@ -18,7 +18,7 @@ HeadlessRunner::Summary HeadlessRunner::Run(platform::Engine& engine, long long 
   long long done = 0;
   while (done < frames && !(session && session->done())) {
     if (session) session->BeforeFrame(done);
-    engine.Frame(kFrameSeconds);
+    engine.Frame(session ? session->FrameSeconds(done, kFrameSeconds) : kFrameSeconds);
     ++done;
     if (session) session->AfterFrame(done);
   }

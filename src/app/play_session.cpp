@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
+#include "app/headless_runner.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/services/log.h"
@@ -55,6 +58,7 @@ void PlaySession::BeforeFrame(long long frame) {
 }
 
 void PlaySession::AfterFrame(long long framesDone) {
+  if (config_.record) seconds_.push_back(engine_.clock().unscaledDeltaTime());
   watcher_.Observe(engine_, framesDone);
   const auto& endings = watcher_.endings();
   for (; printed_ < endings.size(); ++printed_) {
@@ -68,6 +72,12 @@ void PlaySession::AfterFrame(long long framesDone) {
   }
 }
 
+float PlaySession::FrameSeconds(long long frame, float fallback) const {
+  if (!config_.replay || frame < 0) return fallback;
+  const std::vector<float>& times = config_.replay->frameSeconds;
+  return frame < static_cast<long long>(times.size()) ? times[frame] : fallback;
+}
+
 bool PlaySession::done() const { return config_.levels > 0 && levelsEnded() >= config_.levels; }
 
 autoplay::Recording PlaySession::TakeRecording(uint64_t seed, int scene, long long frames) {
@@ -78,6 +88,11 @@ autoplay::Recording PlaySession::TakeRecording(uint64_t seed, int scene, long lo
   r.screen = startScreen_;
   r.actions = actions_;
   r.start = start_;
+  // Only a run with uneven frames (a window's) needs its times to replay.
+  const bool even = std::all_of(seconds_.begin(), seconds_.end(),
+                                [](float t) { return t == HeadlessRunner::kFrameSeconds; });
+  if (!even) r.frameSeconds = seconds_;
+  if (!r.frameSeconds.empty()) r.frameSeconds.resize(frames, HeadlessRunner::kFrameSeconds);
   if (platform::InputSystem* input = engine_.GetSystem<platform::InputSystem>()) {
     if (input->recording()) r.input = input->StopRecording();
   }

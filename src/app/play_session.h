@@ -39,6 +39,8 @@ class PlaySession {
   void BeforeFrame(long long frame);
   /// After a frame; `framesDone` counts the frames run so far.
   void AfterFrame(long long framesDone);
+  /// The real seconds frame `frame` should last: a replay's recorded time, else `fallback`.
+  float FrameSeconds(long long frame, float fallback) const;
   /// The level bound is reached.
   bool done() const;
   int levelsEnded() const { return static_cast<int>(watcher_.endings().size()); }
@@ -58,6 +60,7 @@ class PlaySession {
   size_t printed_ = 0;  // endings already printed
   glm::ivec2 startScreen_{0, 0};
   autoplay::Recording::Start start_;
+  std::vector<float> seconds_;  // each frame's, while recording
 };
 
 }  // namespace app

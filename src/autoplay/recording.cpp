@@ -13,6 +13,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+constexpr double kMostFrameSeconds = 60.0;  // a frame longer than a minute is not a recording
+
 long long ReadCount(const Json& j, const char* member, long long lo, long long hi,
                     const std::string& source, const std::string& parent = "") {
   const std::string at = parent + "/" + member;
@@ -74,6 +76,8 @@ std::string Recording::ToJson() const {
     actionList.push_back(one);
   }
   j["actions"] = actionList;
+  // A float widened to a double prints and reads back to the same float.
+  if (!frameSeconds.empty()) j["frameSeconds"] = frameSeconds;
   j["events"] = Json::parse(input.ToJson())["events"];
   return j.dump();
 }
@@ -121,6 +125,21 @@ Recording Recording::FromJson(std::string_view text, const std::string& source) 
     if (a.frame < last) throw platform::LoadError(source, at + "/frame", "frames in rising order");
     last = a.frame;
     r.actions.push_back(a);
+  }
+  if (j.contains("frameSeconds")) {
+    const Json& times = j.at("frameSeconds");
+    if (!times.is_array() || static_cast<long long>(times.size()) != r.frames) {
+      throw platform::LoadError(source, "/frameSeconds", "an array of one time per frame");
+    }
+    for (size_t i = 0; i < times.size(); ++i) {
+      const Json& t = times[i];
+      if (!t.is_number() || !(t.get<double>() >= 0.0) || t.get<double>() > kMostFrameSeconds) {
+        throw platform::LoadError(
+            source, "/frameSeconds/" + std::to_string(i),
+            "seconds from 0 to " + std::to_string(static_cast<int>(kMostFrameSeconds)));
+      }
+      r.frameSeconds.push_back(static_cast<float>(t.get<double>()));
+    }
   }
   if (!j.contains("events")) throw platform::LoadError(source, "/events", "an array of events");
   Json events;

@@ -32,6 +32,9 @@ struct Recording {
   platform::ScriptedInput input;
   std::vector<BotAction> actions;  // in frame order
   std::optional<Start> start;      // absent in a file: not checked
+  /// Each frame's real seconds, for runs whose frames were not all 1/60 s (a window's); empty
+  /// when they were.
+  std::vector<float> frameSeconds;
 
   std::string ToJson() const;
   /// Reads what ToJson writes. Bad text throws LoadError naming `source`, the JSON pointer of

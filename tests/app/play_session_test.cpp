@@ -107,4 +107,37 @@ TEST_F(PlaySessionTest, AReplayOfARecordedRunEndsInTheSameState) {
   EXPECT_NE(idle.summary, recorded.summary);
 }
 
+// A window's frames are not all 1/60 s: the recording keeps each frame's time, and the headless
+// replay runs the same times to the same state.
+TEST_F(PlaySessionTest, UnevenFramesReplayWithTheirOwnTimes) {
+  platform::InMemoryStore a, b;
+  autoplay::Recording recorded;
+  std::string recordedSummary;
+  platform::SettingsStore::SetCurrent(&a);
+  platform::Random::Seed(5);
+  {
+    platform::Engine runEngine(testing_support::AssetsDir());
+    app::WireEngine(runEngine, {});
+    runEngine.LoadSceneImmediate(testing_support::BuildIndexOf(runEngine, "scenes/boot.json"));
+    app::PlaySession session(runEngine, {.autoplay = true, .record = true}, {}, {});
+    session.Start();
+    const long long frames = 1500;
+    for (long long f = 0; f < frames; ++f) {
+      session.BeforeFrame(f);
+      runEngine.Frame(f % 3 == 0 ? 0.025f : 0.0125f);  // a paced window's stutter
+      session.AfterFrame(f + 1);
+    }
+    recordedSummary = app::HeadlessRunner::Run(runEngine, 0).Line();
+    recorded = session.TakeRecording(5, 0, frames);
+  }
+  platform::SettingsStore::SetCurrent(&store);
+  ASSERT_EQ(recorded.frameSeconds.size(), 1500u);
+  const autoplay::Recording file = autoplay::Recording::FromJson(recorded.ToJson(), "w.json");
+  EXPECT_EQ(file.frameSeconds, recorded.frameSeconds);
+  const Outcome replayed = Play(b, 5, "scenes/boot.json", file.frames, {.replay = &file});
+  // The recorded engine's clock ran the same frames: compare the state part of the line.
+  auto hash = [](const std::string& line) { return line.substr(line.find("hash=")); };
+  EXPECT_EQ(hash(replayed.summary), hash(recordedSummary));
+}
+
 }  // namespace
