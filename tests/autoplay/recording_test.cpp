@@ -27,6 +27,9 @@ TEST(RecordingTest, ReadsBackWhatItWrites) {
                {BotAction::Kind::RestartLevel, 0, 499}};
   EXPECT_EQ(Recording::FromJson(r.ToJson(), "r.json"), r);
   r.start = Recording::Start{6, 12, -3};
+  r.frameSeconds.assign(500, 1.0f / 60.0f);
+  r.frameSeconds[7] = 0.1f;
+  r.frameSeconds[8] = 1.0f / 3.0f;
   EXPECT_EQ(Recording::FromJson(r.ToJson(), "r.json"), r);
 }
 
@@ -63,6 +66,11 @@ TEST(RecordingTest, RefusesBadFilesNamingThePlace) {
       {"{" + good + R"(, "start": {"level": 1, "shownLevel": 1}, "actions": [], "events": []})",
        "/start/coins"},
       {"{" + good + R"(, "start": 3, "actions": [], "events": []})", "/start"},
+      {"{" + good + R"(, "frameSeconds": [0.1, 0.1], "actions": [], "events": []})",
+       "/frameSeconds"},
+      {"{" + good +
+           R"(, "frameSeconds": [0.1, 0.1, 0.1, -1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1], "actions": [], "events": []})",
+       "/frameSeconds/3"},
       {"{" + good + R"(, "actions": [], "events": [{"frame": 1, "type": "Jump"}]})",
        "/events/0/type"},
   };
