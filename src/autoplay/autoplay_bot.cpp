@@ -1,6 +1,7 @@
 #include "autoplay/autoplay_bot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "autoplay/coin_spender.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr float kClearanceMargin = 0.2f;
 constexpr float kLeastMove = 0.001f;  // world units not worth a pointer move
 constexpr int kFingerHeights = 4;     // other heights tried when the interface takes the press
+constexpr std::array<float, 4> kTapHeights{0.5f, 0.65f, 0.35f, 0.8f};
 
 bool Shown(const platform::Ref<platform::SceneObject>& o) { return o && o->activeInHierarchy(); }
 
@@ -32,7 +34,7 @@ void AutoplayBot::Tick(platform::Engine& engine, const LevelWatcher& watcher, lo
     serial_ = watcher.levelSerial();
     spent_ = statsClosed_ = movedOn_ = false;
     tapFrame_ = panelSince_ = -1;
-    fingerTries_ = 0;
+    fingerTries_ = taps_ = 0;
     if (pressing_) Release(*input);
   }
   if (tapping_) {
@@ -64,7 +66,9 @@ void AutoplayBot::StartLevel(platform::Engine& engine, platform::InputSystem& in
   }
   if (tapFrame_ >= 0 && frame - tapFrame_ < kTapRetryFrames) return;
   tapFrame_ = frame;
-  Press(input, {engine.screenWidth() * 0.5f, engine.screenHeight() * 0.5f});
+  // Another height on each retry, in case something of the interface sits over the middle.
+  const float height = kTapHeights[static_cast<size_t>(taps_++) % kTapHeights.size()];
+  Press(input, {engine.screenWidth() * 0.5f, engine.screenHeight() * height});
   tapping_ = true;
 }
 

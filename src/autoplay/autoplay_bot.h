@@ -67,6 +67,7 @@ class AutoplayBot {
   bool statsClosed_ = false;
   bool movedOn_ = false;
   int fingerTries_ = 0;  // presses the interface took instead of the track
+  int taps_ = 0;         // taps tried on this level's start screen
   std::vector<GateSteering::Thing> things_;
 };
 
