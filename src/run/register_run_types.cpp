@@ -10,6 +10,7 @@
 #include "run/obstacle_behaviour.h"
 #include "run/player_arm.h"
 #include "run/player_behaviour.h"
+#include "run/track_progress.h"
 #include "run/year_loss_rule.h"
 
 void RegisterRunTypes() {
@@ -23,4 +24,5 @@ void RegisterRunTypes() {
   registry.RegisterComponent<PlayerBehaviour>("PlayerBehaviour");
   registry.RegisterComponent<FinishHandler>("FinishHandler");
   registry.RegisterComponent<YearLossRule>("YearLossRule");
+  registry.RegisterComponent<TrackProgress>("TrackProgress");
 }

@@ -51,7 +51,8 @@ class LaneSteering {
       if (d->touchedToDoor() || d->hasBlocked || !d->Collider() || !d->Collider()->enabled())
         continue;
       const float worth = d->type == StatTypes::Year ? 3.0f : 1.5f;
-      things.push_back({d->transform().position(), 1.2f, -d->value * worth});
+      things.push_back(
+          {d->transform().position(), 1.3f * d->transform().lossyScale().x, -d->value * worth});
     }
 
     float best = at.x;

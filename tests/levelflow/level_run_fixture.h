@@ -30,11 +30,11 @@ inline std::string LevelFile(int level) {
 /// How a run ended, and where.
 struct RunOutcome {
   bool lost = false;
-  bool won = false;        // the finish run touched a standing target
-  bool crossed = false;    // the finish line was crossed
-  float seconds = 0;       // game time from the tap to the ending (or to the time limit)
-  float distance = 0;      // the character's z at the ending
-  float year = 0;          // the combined Year at the ending
+  bool won = false;      // the finish run touched a standing target
+  bool crossed = false;  // the finish line was crossed
+  float seconds = 0;     // game time from the tap to the ending (or to the time limit)
+  float distance = 0;    // the character's z at the ending
+  float year = 0;        // the combined Year at the ending
 };
 
 class LevelRunFixture : public testing_support::EngineFixture {
