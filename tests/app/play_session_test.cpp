@@ -13,6 +13,7 @@
 #include "platform/null/in_memory_store.h"
 #include "platform/services/log.h"
 #include "platform/services/random.h"
+#include "progression/stored_state/save_load_manager.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -77,7 +78,13 @@ TEST_F(PlaySessionTest, ASecondRunContinuesFromTheStoredLevel) {
 
 TEST_F(PlaySessionTest, AReplayOfARecordedRunEndsInTheSameState) {
   platform::InMemoryStore a, b, c;
-  // Two levels: taps, drags, the end panels, the next-level control and a purchase.
+  // Both start with coins to spend, so the bot buys before its first tap.
+  for (platform::InMemoryStore* data : {&a, &b, &c}) {
+    platform::SettingsStore::SetCurrent(data);
+    SaveLoadManager::SetCurrency("Coins", 100);
+  }
+  platform::SettingsStore::SetCurrent(&store);
+  // Two levels: purchases, taps, drags, the end panels and the next-level control.
   const Outcome recorded =
       Play(a, 3, "scenes/boot.json", kLevelFrames, {.autoplay = true, .levels = 2, .record = true});
   ASSERT_FALSE(recorded.recording.input.events.empty()) << "the bot tapped and steered";
