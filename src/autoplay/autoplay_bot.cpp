@@ -90,6 +90,7 @@ void AutoplayBot::Steer(platform::Engine& engine, platform::InputSystem& input) 
   GateSteering::Settings s;
   s.range = mover->swerveRange;
   s.clearance = player->obstacleRange + kClearanceMargin;
+  s.pickupReach = player->collectableRange;
   GateSteering::Scan(engine.scene(), things_);
   const float x = body->position().x;
   const float target = GateSteering::ChooseX(things_, x, player->transform().position().z, s);

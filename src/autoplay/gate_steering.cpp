@@ -7,6 +7,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/sphere_collider.h"
+#include "progression/currencies/currency_3d.h"
 #include "run/obstacle_behaviour.h"
 #include "targets/block_behaviour.h"
 #include "targets/door_behaviour.h"
@@ -22,7 +23,9 @@ constexpr float kMoveCost = 0.2f;         // small pull to stay put when lanes t
 constexpr float kBlockWeight = 0.25f;     // blocks are punched away; dodged only when cheap
 constexpr float kOtherGateWeight = 0.5f;  // a lesser gate of the goal's row would close it
 
-constexpr float kLossWeight = 0.1f;  // per unit of a losing gate's amount
+constexpr float kCoinPull = 0.25f;     // per coin close ahead in reach of a lane
+constexpr float kMostCoinPull = 1.5f;  // coins never outweigh a gate more than this far off
+constexpr float kLossWeight = 0.1f;    // per unit of a losing gate's amount
 
 // Where a thing stands along x and how wide it is, from its collider (world scale, rotation
 // left out: track pieces stand square to the run).
@@ -99,6 +102,8 @@ float GateSteering::ChooseX(const std::vector<Thing>& things, float x, float z, 
       case Kind::Block:
         w = kBlockWeight;
         break;
+      case Kind::Coin:
+        break;
       case Kind::Gate:
         if (!t.open || &t == goal) break;
         if (t.value < 0.0f) {
@@ -113,16 +118,24 @@ float GateSteering::ChooseX(const std::vector<Thing>& things, float x, float z, 
 
   // Standing in front of a thing costs; so does crossing one close ahead on the way to a lane.
   auto cost = [&](float lane) {
-    float c = std::abs(lane - goalX) + kMoveCost * std::abs(lane - x);
+    float c = (goal ? std::abs(lane - goalX) : 0.0f) + kMoveCost * std::abs(lane - x);
     const float lo = std::min(lane, x);
     const float hi = std::max(lane, x);
+    float pull = 0.0f;
     for (const Thing& t : things) {
+      if (t.kind == Kind::Coin) {
+        const float dz = t.z - z;
+        if (dz >= 0.0f && dz <= s.avoidAhead && std::abs(lane - t.x) < s.pickupReach) {
+          pull += kCoinPull;
+        }
+        continue;
+      }
       const float reach = t.halfWidth + s.clearance;
       if (std::abs(lane - t.x) < reach) c += kInTheWayCost * weight(t);
       const bool close = t.z - t.halfDepth - z < kCrossAhead;
       if (close && lo < t.x + reach && hi > t.x - reach) c += kInTheWayCost * weight(t);
     }
-    return c;
+    return c - std::min(pull, kMostCoinPull);
   };
 
   float bestLane = goalX;
@@ -157,6 +170,15 @@ void GateSteering::Scan(const platform::Scene& scene, std::vector<Thing>& out) {
   for (ObstacleBehaviour* o : obstacles) {
     Thing t;
     Extent(o->GetComponentInChildren<platform::Collider>(), o->transform(), t);
+    out.push_back(t);
+  }
+  std::vector<Currency3D*> coins;
+  scene.FindObjectsOfType(coins);
+  for (Currency3D* coin : coins) {
+    Thing t;
+    t.kind = Kind::Coin;
+    t.x = coin->transform().position().x;
+    t.z = coin->transform().position().z;
     out.push_back(t);
   }
   std::vector<BlockBehaviour*> blocks;

@@ -1,7 +1,7 @@
 // GateSteering: where the bot wants the character on the track. It reads what lies ahead (stat
 // gates, obstacles, standing blocks) into plain records and picks an x to head for: the best open
 // gate of the nearest row ahead, moved to the nearest free lane while an obstacle, a losing gate
-// or a block stands close in the way.
+// or a block stands close in the way, and drawn a little towards coins close ahead.
 #pragma once
 
 #include <vector>
@@ -16,7 +16,7 @@ namespace autoplay {
 
 class GateSteering {
  public:
-  enum class Kind { Gate, Obstacle, Block };
+  enum class Kind { Gate, Obstacle, Block, Coin };
 
   /// One thing on the track, in world units.
   struct Thing {
@@ -31,11 +31,12 @@ class GateSteering {
   };
 
   struct Settings {
-    float range = 3.0f;       // the character's x stays within ±range
-    float clearance = 0.6f;   // the character's half width plus a margin
-    float lookAhead = 40.0f;  // gates farther ahead are not aimed at yet
-    float avoidAhead = 9.0f;  // what stands this close ahead must be passed beside
-    float rowDepth = 1.5f;    // gates this close in z form one row
+    float range = 3.0f;        // the character's x stays within ±range
+    float clearance = 0.6f;    // the character's half width plus a margin
+    float lookAhead = 40.0f;   // gates farther ahead are not aimed at yet
+    float avoidAhead = 9.0f;   // what stands this close ahead must be passed beside
+    float rowDepth = 1.5f;     // gates this close in z form one row
+    float pickupReach = 1.0f;  // a coin this near the character's x is picked up
   };
 
   /// What taking a gate is worth to the bot: only positive amounts count, and Rate, Power and
@@ -43,7 +44,8 @@ class GateSteering {
   static float Worth(StatTypes stat, float value);
   /// The x to head for with the character at (x, z).
   static float ChooseX(const std::vector<Thing>& things, float x, float z, const Settings& s);
-  /// Every active gate, obstacle and standing block of `scene`, replacing `out`'s contents.
+  /// Every active gate, obstacle, standing block and coin pickup of `scene`, replacing `out`'s
+  /// contents.
   static void Scan(const platform::Scene& scene, std::vector<Thing>& out);
 };
 

@@ -27,6 +27,10 @@ struct Obstacle {
   float x;
   float z;
 };
+struct Coin {
+  float x;
+  float z;
+};
 struct Case {
   const char* name;
   std::vector<Gate> gates;
@@ -34,6 +38,7 @@ struct Case {
   float lo, hi;   // where the chosen x must fall
   float atX = 0;  // the character
   float atZ = 0;
+  std::vector<Coin> coins = {};
 };
 
 class GateSteeringTest : public testing_support::EngineFixture {
@@ -50,12 +55,16 @@ class GateSteeringTest : public testing_support::EngineFixture {
     for (const Obstacle& o : c.obstacles) {
       objects += fmt::format(R"(, {{"prefab": "obstacle", "position": [{}, 0, {}]}})", o.x, o.z);
     }
+    for (const Coin& k : c.coins) {
+      objects +=
+          fmt::format(R"(, {{"prefab": "coin_pickup", "position": [{}, 0.5, {}]}})", k.x, k.z);
+    }
     platform::SceneLoader(scene()).LoadSceneText(R"({"objects": [)" + objects + "]}",
                                                  "steering_level.json");
     RunFrames(1);
     std::vector<GateSteering::Thing> things;
     GateSteering::Scan(scene(), things);
-    EXPECT_EQ(things.size(), c.gates.size() + c.obstacles.size()) << c.name;
+    EXPECT_EQ(things.size(), c.gates.size() + c.obstacles.size() + c.coins.size()) << c.name;
     GateSteering::Settings s;
     s.range = 3.2f;
     s.clearance = 0.8f;
@@ -115,6 +124,22 @@ TEST_F(GateSteeringTest, HeadsForTheBestOpenGateAndAroundWhatIsInTheWay) {
        3.2f,
        1.6f,
        10.35f},
+      {"coins close ahead draw the character into reach",
+       {},
+       {},
+       1.0f,
+       3.0f,
+       0,
+       0,
+       {{2, 2}, {2, 3.5f}, {2, 5}, {2, 6.5f}}},
+      {"coins do not draw the character off its gate",
+       {{"Rate", 3, -1.3f, 12}},
+       {},
+       -1.35f,
+       -1.25f,
+       0,
+       0,
+       {{2, 2}, {2, 3.5f}, {2, 5}, {2, 6.5f}, {2, 8}, {2, 9.5f}, {2, 11}, {2, 12.5f}}},
       {"a blocked gate is not aimed at",
        {{"Rate", 9, -1.3f, 10, true}, {"Power", 1, 1.3f, 10}},
        {},
