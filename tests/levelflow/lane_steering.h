@@ -1,7 +1,7 @@
 // A test's stand-in for a player who steers: every frame it looks a short way down the track,
 // scores lanes across it (obstacles and standing blocks to avoid, lowering gates to avoid, raising
-// gates to take) and slides the character toward the best lane at a finger's pace. It moves the
-// character itself rather than dragging, so it checks the content, not the swerve.
+// gates and coins to take) and slides the character toward the best lane at a finger's pace. It
+// moves the character itself rather than dragging, so it checks the content, not the swerve.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
+#include "progression/currencies/currency_3d.h"
 #include "run/finish_handler.h"
 #include "run/movement_handler.h"
 #include "run/obstacle_behaviour.h"
@@ -54,6 +55,10 @@ class LaneSteering {
       things.push_back(
           {d->transform().position(), 1.3f * d->transform().lossyScale().x, -d->value * worth});
     }
+
+    std::vector<Currency3D*> coins;
+    scene.FindObjectsOfType(coins);
+    for (auto* c : coins) things.push_back({c->transform().position(), 0.2f, -0.8f});
 
     float best = at.x;
     float bestCost = 1e9f;

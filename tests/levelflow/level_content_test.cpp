@@ -1,8 +1,8 @@
 // The game's seven levels as content, each played headless on the physics world: it loads with
 // nothing logged and every level owner in place, its finish line stands 150 to 250 units down the
 // track, the first block breaks to the first punch at the starting stats, a character that never
-// steers loses it, and one that steers wins it in 40 to 70 seconds of game time with the progress
-// bar following.
+// steers loses it, and one that steers wins it in 40 to 70 seconds of game time, with the progress
+// bar following and nothing logged on the way.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -105,6 +105,7 @@ TEST_F(LevelContentTest, ASteeringCharacterWinsEveryLevelInFortyToSeventySeconds
   for (int level = 1; level <= kGameLevels; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     store.DeleteAll();
+    Log::ClearCaptured();
     ASSERT_TRUE(Open(level));
     Tap();
     EXPECT_LT(Progress(), 0.01f) << "at the start";
@@ -118,6 +119,9 @@ TEST_F(LevelContentTest, ASteeringCharacterWinsEveryLevelInFortyToSeventySeconds
     EXPECT_GE(seconds, 40.0f);
     EXPECT_LE(seconds, 70.0f);
     EXPECT_FLOAT_EQ(Progress(), 1.0f) << "full once past the finish line";
+    for (const auto& entry : Log::Captured()) {
+      EXPECT_EQ(entry.level, Log::Level::Info) << entry.text;
+    }
   }
 }
 
