@@ -9,6 +9,8 @@
 #include "run/movement_handler.h"
 #include "run/obstacle_behaviour.h"
 #include "run/player_behaviour.h"
+#include "run/track_progress.h"
+#include "run/year_loss_rule.h"
 
 void RegisterRunTypes() {
   auto& registry = platform::TypeRegistry::Get();
@@ -19,4 +21,6 @@ void RegisterRunTypes() {
   registry.RegisterComponent<FistsHandler>("FistsHandler");
   registry.RegisterComponent<PlayerBehaviour>("PlayerBehaviour");
   registry.RegisterComponent<FinishHandler>("FinishHandler");
+  registry.RegisterComponent<YearLossRule>("YearLossRule");
+  registry.RegisterComponent<TrackProgress>("TrackProgress");
 }
