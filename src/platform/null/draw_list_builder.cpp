@@ -236,9 +236,8 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
     const Color dark{lit.r * kUnfilledShade, lit.g * kUnfilledShade, lit.b * kUnfilledShade, lit.a};
     auto part = [&](float from, float to, Color color) {
       if (to - from <= 0.0f) return;
-      const glm::mat4 slice =
-          glm::scale(glm::translate(model, {0.0f, (from + to) * 0.5f - 0.5f, 0.0f}),
-                     {1.0f, to - from, 1.0f});
+      const glm::mat4 slice = glm::scale(
+          glm::translate(model, {0.0f, (from + to) * 0.5f - 0.5f, 0.0f}), {1.0f, to - from, 1.0f});
       add(*r, slice, color);
     };
     part(0.0f, fill, lit);
