@@ -16,6 +16,7 @@
 #include "platform/services/log.h"
 #include "progression/stats/stats_handler.h"
 #include "run/camera_handler.h"
+#include "run/player_behaviour.h"
 #include "targets/camera_shaker.h"
 #include "targets_fixture.h"
 
@@ -281,7 +282,8 @@ TEST_F(PunchMeterTest, ThePrefabLaunchesAGateOfEveryStatItMayGive) {
   for (const char* stat : {"Rate", "Year", "Range", "Power", "Income"}) {
     SCOPED_TRACE(stat);
     scene().UnloadLevel();
-    Load(std::string(kStats) + R"(, {"prefab": "punch_meter", "id": "m",
+    Load(std::string(kStats) + R"(, {"prefab": "player_character", "id": "player"},
+        {"prefab": "punch_meter", "id": "m",
         "overrides": {"@PunchMeter": {"rewardType": ")" +
          stat + R"("}}})");
     PunchMeter& meter = Only<PunchMeter>();

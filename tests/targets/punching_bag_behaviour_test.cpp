@@ -18,6 +18,7 @@
 #include "platform/services/log.h"
 #include "progression/currencies/currencies_handler.h"
 #include "progression/currencies/currency_3d.h"
+#include "run/player_behaviour.h"
 #include "targets_fixture.h"
 
 namespace target_tests {
@@ -244,8 +245,12 @@ TEST_F(PunchingBagTest, BothBagPrefabsLoadWiredAndOnlyTheFinishBagIsAnEndObject)
     const std::string prefab = end ? "punching_bag_end" : "punching_bag";
     SCOPED_TRACE(prefab);
     scene().UnloadLevel();
-    Load(CurrenciesWithPickup() + R"(, {"prefab": ")" + prefab + R"(", "id": "b"})");
+    Load(CurrenciesWithPickup() +
+         R"(, {"prefab": "player_character", "id": "player"}, {"prefab": ")" + prefab +
+         R"(", "id": "b"})");
     auto& bag = Only<PunchingBagBehaviour>();
+    // On a layer the character punches, whose touch also ends the finish run.
+    EXPECT_TRUE(Only<PlayerBehaviour>().damageableLayer.Contains(bag.Collider()->object().layer()));
     EXPECT_EQ(bag.isEndObj, end);
     EXPECT_TRUE(bag.HitPos() && bag.Collider() && bag.hpText && bag.anim && bag.closeObjs &&
                 bag.dieFX);
