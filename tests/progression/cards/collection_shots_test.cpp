@@ -11,6 +11,7 @@
 #include <string>
 
 #include "levelflow/level_flow_fixture.h"
+#include "levelflow/level_state.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/screenshot.h"
 #include "platform/sdl/sdl_window.h"
@@ -53,6 +54,7 @@ class CollectionShotsTest : public levelflow_testing::LevelFlowFixture {
     h.equipSlots[0].EquipCard(h.GetCard(13), h, false, false);
     h.UpdateUI();
     Tap("Tap To Start Panel/Cards Button");
+    EXPECT_FALSE(LevelState::GetInstance()->levelStarted) << "the button is not the start tap";
     Wait(1.2);  // the tiles' show animation
     return h;
   }
@@ -152,8 +154,9 @@ TEST_F(CollectionShotsTest, TappingATileOpensItsPanel) {
   EXPECT_FALSE(Find(kScreen).activeSelf());
 }
 
-TEST_F(CollectionShotsTest, BuyingAPackRevealsItsCards) {
+TEST_F(CollectionShotsTest, BuyingAPackRevealsItsCardsAndAnnouncesTheNewPackLevel) {
   CardsHandler& h = OpenCollection();
+  h.boughtCardCounter = 45;  // of 50: this pack raises the pack level
   coins().UpdateCurrency(h.buyPrice2, CurrencyTypes::Coins, false, false);
   RunFrames(1);
   Tap(kScreen + "/Offer 2");
@@ -167,7 +170,15 @@ TEST_F(CollectionShotsTest, BuyingAPackRevealsItsCards) {
   ExpectOnScreen(Find("Card Collection/Bought Card Panel/Window/Collect Button"));
   Tap("Card Collection/Bought Card Panel/Window/Collect Button");
   Wait(0.5);
+  Shoot("new_pack_level");
   EXPECT_FALSE(Find("Card Collection/Bought Card Panel").activeSelf());
+  platform::SceneObject& popup = Find("Card Collection/Info Popup/Window");
+  ASSERT_TRUE(popup.activeInHierarchy());
+  ExpectOnScreen(popup);
+  EXPECT_GT(Brightness(popup), Brightness(Find(kScreen + "/Card Scroll")) + 60.0f)
+      << "the light popup stands over the dimmed screen";
+  Tap("Card Collection/Info Popup/Window/OK Button");
+  EXPECT_FALSE(Find("Card Collection/Info Popup").activeSelf());
 }
 
 }  // namespace
