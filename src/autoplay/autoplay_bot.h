@@ -68,6 +68,7 @@ class AutoplayBot {
   bool movedOn_ = false;
   int fingerTries_ = 0;  // presses the interface took instead of the track
   int taps_ = 0;         // taps tried on this level's start screen
+  int upgradesSincePack_ = 0;
   std::vector<GateSteering::Thing> things_;
 };
 

@@ -54,7 +54,13 @@ std::string BuyPack(int id) {
   h->Purchase(id);
   const int64_t after = Coins();
   if (after == before) return fmt::format("could not buy card pack {}", id + 1);
-  return fmt::format("bought card pack {} for {} coins, {} left", id + 1, before - after, after);
+  std::string drawn;
+  for (const Velka::Cards::Card* card : h->DrawnCards()) {
+    if (!drawn.empty()) drawn += ", ";
+    drawn += card ? card->Name() : std::string("?");
+  }
+  return fmt::format("bought card pack {} for {} coins, {} left; pack level {}; cards drawn: {}",
+                     id + 1, before - after, after, h->boughtCardLevel + 1, drawn);
 }
 
 }  // namespace
