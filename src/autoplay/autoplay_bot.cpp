@@ -9,6 +9,7 @@
 #include "levelflow/in_game_ui.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
+#include "progression/cards/cards_handler.h"
 #include "progression/stats/stats_handler.h"
 #include "run/player_behaviour.h"
 #include "run/year_loss_rule.h"
@@ -81,12 +82,29 @@ void AutoplayBot::StartLevel(platform::Engine& engine, platform::InputSystem& in
     spent_ = true;
     CoinSpender::SpendAll(frame, upgradesSincePack_, done, print_);
   }
+  if (CardPanelUp(frame, done)) return;
   if (tapFrame_ >= 0 && frame - tapFrame_ < kTapRetryFrames) return;
   tapFrame_ = frame;
   // Another height on each retry, in case something of the interface sits over the middle.
   const float height = kTapHeights[static_cast<size_t>(taps_++) % kTapHeights.size()];
   Press(input, {engine.screenWidth() * 0.5f, engine.screenHeight() * height});
   tapping_ = true;
+}
+
+bool AutoplayBot::CardPanelUp(long long frame, std::vector<BotAction>& done) {
+  Velka::Cards::CardsHandler* cards = Velka::Cards::CardsHandler::GetInstance();
+  if (!cards || !Shown(cards->boughtCardPanel)) return false;
+  // The close control shows once every drawn card is revealed; after it the panel slides away.
+  if (!cards->boughtCardPanelActive || !Shown(cards->boughtCardButton)) {
+    panelSince_ = -1;
+    return true;
+  }
+  if (panelSince_ < 0) panelSince_ = frame;
+  if (frame - panelSince_ >= kReadFrames) {
+    panelSince_ = -1;
+    Act(BotAction::Kind::CloseCardPanel, frame, done);
+  }
+  return true;
 }
 
 void AutoplayBot::Steer(platform::Engine& engine, platform::InputSystem& input) {
