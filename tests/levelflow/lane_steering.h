@@ -1,7 +1,8 @@
 // A test's stand-in for a player who steers: every frame it looks a short way down the track,
-// scores lanes across it (obstacles and standing blocks to avoid, lowering gates to avoid, raising
-// gates and coins to take) and slides the character toward the best lane at a finger's pace. It
-// moves the character itself rather than dragging, so it checks the content, not the swerve.
+// scores lanes across it (obstacles, standing blocks, bags and fighters to avoid, lowering gates to
+// avoid, raising gates, punch meters and coins to take) and slides the character toward the best
+// lane at a finger's pace. It moves the character itself rather than dragging, so it checks the
+// content, not the swerve.
 #pragma once
 
 #include <algorithm>
@@ -18,6 +19,9 @@
 #include "run/obstacle_behaviour.h"
 #include "targets/block_behaviour.h"
 #include "targets/door_behaviour.h"
+#include "targets/enemy_behaviour.h"
+#include "targets/punch_meter.h"
+#include "targets/punching_bag_behaviour.h"
 
 namespace levelflow_testing {
 
@@ -46,6 +50,11 @@ class LaneSteering {
       if (b->object().GetComponentInParent<FinishHandler>()) continue;
       things.push_back({b->transform().position(), 0.6f, 4.0f});
     }
+    // Fighters and bags hurt on contact; the finish stretch's end bags are where the run ends.
+    AddStanding<EnemyBehaviour>(scene, things, 0.5f, 4.0f);
+    AddStanding<PunchingBagBehaviour>(scene, things, 0.55f, 4.0f);
+    // A meter pays a gate down its own lane: worth lining up with its middle while it stands.
+    AddStanding<PunchMeter>(scene, things, 0.0f, -4.0f);
     std::vector<DoorBehaviour*> doors;
     scene.FindObjectsOfType(doors);
     for (auto* d : doors) {
@@ -86,6 +95,18 @@ class LaneSteering {
     float halfWidth;
     float cost;  // what running into it costs; negative: worth taking
   };
+
+  template <typename T>
+  static void AddStanding(platform::Scene& scene, std::vector<Thing>& things, float halfWidth,
+                          float cost) {
+    std::vector<T*> found;
+    scene.FindObjectsOfType(found);
+    for (T* t : found) {
+      if (t->IsDead() || !t->Collider() || !t->Collider()->enabled()) continue;
+      if (t->object().template GetComponentInParent<FinishHandler>()) continue;
+      things.push_back({t->transform().position(), halfWidth, cost});
+    }
+  }
 };
 
 }  // namespace levelflow_testing

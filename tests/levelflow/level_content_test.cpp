@@ -1,4 +1,4 @@
-// The game's seven levels as content, each played headless on the physics world: it loads with
+// The game's ten levels as content, each played headless on the physics world: it loads with
 // nothing logged and every level owner in place, its finish line stands 150 to 250 units down the
 // track, the first block breaks to the first punch at the starting stats, a character that never
 // steers loses it, and one that steers wins it in 40 to 70 seconds of game time, with the progress

@@ -21,7 +21,7 @@
 
 namespace levelflow_testing {
 
-inline constexpr int kGameLevels = 7;
+inline constexpr int kGameLevels = 10;
 
 inline std::string LevelFile(int level) {
   return "scenes/level_" + std::to_string(level) + ".json";
