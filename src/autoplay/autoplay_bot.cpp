@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "autoplay/coin_spender.h"
 #include "levelflow/in_game_ui.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
+#include "progression/cards/cards_handler.h"
+#include "progression/stats/stats_handler.h"
 #include "run/player_behaviour.h"
+#include "run/year_loss_rule.h"
 
 namespace autoplay {
 namespace {
@@ -19,6 +23,20 @@ constexpr int kFingerHeights = 4;     // other heights tried when the interface 
 constexpr std::array<float, 4> kTapHeights{0.5f, 0.65f, 0.35f, 0.8f};
 
 bool Shown(const platform::Ref<platform::SceneObject>& o) { return o && o->activeInHierarchy(); }
+
+// What the character fights with now, gate effects and lost years included.
+GateSteering::Fighter FighterOf(const PlayerBehaviour& player) {
+  GateSteering::Fighter me;
+  me.power = player.damage;
+  me.rate = player.attackDelay > 0.0f ? 1.0f / player.attackDelay : 0.0f;
+  Velka::Stats::StatsHandler* stats = Velka::Stats::StatsHandler::GetInstance();
+  const std::optional<int> least = YearLossRule::LeastYear(player);
+  if (stats && least) {
+    const float year = stats->GetStatValue(StatTypes::Year) + stats->GetTempEffect(StatTypes::Year);
+    me.spareYears = year - static_cast<float>(*least);
+  }
+  return me;
+}
 
 }  // namespace
 
@@ -62,14 +80,31 @@ void AutoplayBot::StartLevel(platform::Engine& engine, platform::InputSystem& in
                              long long frame, std::vector<BotAction>& done) {
   if (!spent_) {
     spent_ = true;
-    CoinSpender::SpendAll(frame, done, print_);
+    CoinSpender::SpendAll(frame, upgradesSincePack_, done, print_);
   }
+  if (CardPanelUp(frame, done)) return;
   if (tapFrame_ >= 0 && frame - tapFrame_ < kTapRetryFrames) return;
   tapFrame_ = frame;
   // Another height on each retry, in case something of the interface sits over the middle.
   const float height = kTapHeights[static_cast<size_t>(taps_++) % kTapHeights.size()];
   Press(input, {engine.screenWidth() * 0.5f, engine.screenHeight() * height});
   tapping_ = true;
+}
+
+bool AutoplayBot::CardPanelUp(long long frame, std::vector<BotAction>& done) {
+  Velka::Cards::CardsHandler* cards = Velka::Cards::CardsHandler::GetInstance();
+  if (!cards || !Shown(cards->boughtCardPanel)) return false;
+  // The close control shows once every drawn card is revealed; after it the panel slides away.
+  if (!cards->boughtCardPanelActive || !Shown(cards->boughtCardButton)) {
+    panelSince_ = -1;
+    return true;
+  }
+  if (panelSince_ < 0) panelSince_ = frame;
+  if (frame - panelSince_ >= kReadFrames) {
+    panelSince_ = -1;
+    Act(BotAction::Kind::CloseCardPanel, frame, done);
+  }
+  return true;
 }
 
 void AutoplayBot::Steer(platform::Engine& engine, platform::InputSystem& input) {
@@ -91,7 +126,7 @@ void AutoplayBot::Steer(platform::Engine& engine, platform::InputSystem& input) 
   s.range = mover->swerveRange;
   s.clearance = player->obstacleRange + kClearanceMargin;
   s.pickupReach = player->collectableRange;
-  GateSteering::Scan(engine.scene(), things_);
+  GateSteering::Scan(engine.scene(), FighterOf(*player), things_);
   const float x = body->position().x;
   const float target = GateSteering::ChooseX(things_, x, player->transform().position().z, s);
   const float step = std::clamp(target - x, -kMostSwervePerFrame, kMostSwervePerFrame);

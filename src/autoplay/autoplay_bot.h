@@ -1,9 +1,10 @@
 // AutoplayBot: plays the game as a player would, once per frame before the frame runs. It taps
 // to start (a pointer press and release through the input system, so the level's own tap-to-start
-// control runs), drags like a finger to steer for the best gate and around what stands in the
-// way, and at a level's end moves on: after a win it closes the level-end stats and uses the
-// next-level control, after a loss the restart control. Before each tap it spends the coins
-// (CoinSpender). Calls it makes on the game directly are BotActions, kept for recordings.
+// control runs; a bought-card panel in the way is closed first), drags like a finger to steer for
+// the best gate and around what stands in the way, and at a level's end moves on: after a win it
+// closes the level-end stats and uses the next-level control, after a loss the restart control.
+// Before each tap it spends the coins (CoinSpender). Calls it makes on the game directly are
+// BotActions, kept for recordings.
 #pragma once
 
 #include <functional>
@@ -50,6 +51,8 @@ class AutoplayBot {
  private:
   void StartLevel(platform::Engine& engine, platform::InputSystem& input, long long frame,
                   std::vector<BotAction>& done);
+  /// True while the bought-card panel covers the start screen; closes it once it can be.
+  bool CardPanelUp(long long frame, std::vector<BotAction>& done);
   void Steer(platform::Engine& engine, platform::InputSystem& input);
   void MoveOn(const LevelWatcher& watcher, long long frame, std::vector<BotAction>& done);
   void Act(BotAction::Kind kind, long long frame, std::vector<BotAction>& done);
@@ -68,6 +71,7 @@ class AutoplayBot {
   bool movedOn_ = false;
   int fingerTries_ = 0;  // presses the interface took instead of the track
   int taps_ = 0;         // taps tried on this level's start screen
+  int upgradesSincePack_ = 0;
   std::vector<GateSteering::Thing> things_;
 };
 

@@ -13,12 +13,13 @@
 namespace autoplay {
 namespace {
 
-constexpr std::array<std::pair<BotAction::Kind, std::string_view>, 5> kNames{{
+constexpr std::array<std::pair<BotAction::Kind, std::string_view>, 6> kNames{{
     {BotAction::Kind::UpgradeStat, "UpgradeStat"},
     {BotAction::Kind::BuyPack, "BuyPack"},
     {BotAction::Kind::HideLevelEndStats, "HideLevelEndStats"},
     {BotAction::Kind::LoadNextLevel, "LoadNextLevel"},
     {BotAction::Kind::RestartLevel, "RestartLevel"},
+    {BotAction::Kind::CloseCardPanel, "CloseCardPanel"},
 }};
 
 std::string_view StatName(StatTypes type) {
@@ -54,7 +55,13 @@ std::string BuyPack(int id) {
   h->Purchase(id);
   const int64_t after = Coins();
   if (after == before) return fmt::format("could not buy card pack {}", id + 1);
-  return fmt::format("bought card pack {} for {} coins, {} left", id + 1, before - after, after);
+  std::string drawn;
+  for (const Velka::Cards::Card* card : h->DrawnCards()) {
+    if (!drawn.empty()) drawn += ", ";
+    drawn += card ? card->Name() : std::string("?");
+  }
+  return fmt::format("bought card pack {} for {} coins, {} left; pack level {}; cards drawn: {}",
+                     id + 1, before - after, after, h->boughtCardLevel + 1, drawn);
 }
 
 }  // namespace
@@ -65,6 +72,13 @@ std::string BotAction::Apply() const {
       return UpgradeStat(arg);
     case Kind::BuyPack:
       return BuyPack(arg);
+    case Kind::CloseCardPanel:
+      // What the panel's close control does.
+      if (Velka::Cards::CardsHandler* h = Velka::Cards::CardsHandler::GetInstance()) {
+        h->CloseBoughtCardPanel();
+        return "";
+      }
+      return "could not CloseCardPanel: no card collection in this level";
     default:
       break;
   }

@@ -1,5 +1,6 @@
 // BotAction: one thing the bot does by calling the game instead of through the pointer: a
-// shop purchase, hiding the level-end stats, the next-level and restart controls. The bot
+// shop purchase, closing the bought-card panel, hiding the level-end stats, the next-level and
+// restart controls. The bot
 // applies them before a frame; a recording keeps them with that frame so a replay repeats them.
 #pragma once
 
@@ -10,7 +11,14 @@ namespace autoplay {
 
 class BotAction {
  public:
-  enum class Kind { UpgradeStat, BuyPack, HideLevelEndStats, LoadNextLevel, RestartLevel };
+  enum class Kind {
+    UpgradeStat,
+    BuyPack,
+    HideLevelEndStats,
+    LoadNextLevel,
+    RestartLevel,
+    CloseCardPanel
+  };
 
   Kind kind = Kind::LoadNextLevel;
   int arg = 0;           // UpgradeStat: the shop row; BuyPack: the offer id

@@ -1,8 +1,9 @@
 #include "autoplay/coin_spender.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
-#include <limits>
 
 #include "progression/cards/cards_handler.h"
 #include "progression/currencies/currencies_handler.h"
@@ -20,6 +21,10 @@ int Rank(StatTypes stat) {
   return static_cast<int>(std::find(kOrder.begin(), kOrder.end(), stat) - kOrder.begin());
 }
 
+bool Sold(const CoinSpender::Shop::Row& r) {
+  return r.buyable && Rank(r.stat) < static_cast<int>(kOrder.size());
+}
+
 int64_t Coins() {
   CurrenciesHandler* c = CurrenciesHandler::GetInstance();
   return c ? c->GetAmount(CurrencyTypes::Coins) : 0;
@@ -28,21 +33,29 @@ int64_t Coins() {
 }  // namespace
 
 std::string CoinSpender::Rule() {
-  return "spend rule: buy the cheapest affordable upgrade of Rate, Power, Year, Range, Income "
-         "(ties in that order), again and again; then a card pack only if the coins left after it "
-         "still pay the cheapest next upgrade";
+  return fmt::format(
+      "spend rule: upgrades of Rate, Power, Year, Range, Income, the cheapest affordable first "
+      "(ties in that order), until {} have been bought since the last card pack; then save for "
+      "the cheaper pack offer and buy it; repeat (only packs once every upgrade is maxed out)",
+      kUpgradesPerPack);
 }
 
-CoinSpender::Choice CoinSpender::Next(int64_t coins, const Shop& shop) {
+CoinSpender::Choice CoinSpender::Next(int64_t coins, const Shop& shop, int upgradesSincePack) {
   Choice choice;
-  int64_t cheapestNext = std::numeric_limits<int64_t>::max();
-  bool anyUpgradeLeft = false;
+  // A free pack would be bought forever.
+  const bool packs = shop.pack && shop.pack->price > 0;
+  const bool anyUpgradeLeft = std::any_of(shop.rows.begin(), shop.rows.end(), Sold);
+  if (packs && (upgradesSincePack >= kUpgradesPerPack || !anyUpgradeLeft)) {
+    // Saving for the pack: nothing else is bought meanwhile.
+    if (shop.pack->price <= coins) {
+      choice.what = Choice::What::Pack;
+      choice.offer = shop.pack->offer;
+    }
+    return choice;
+  }
   for (int i = 0; i < static_cast<int>(shop.rows.size()); ++i) {
     const Shop::Row& r = shop.rows[i];
-    if (!r.buyable || Rank(r.stat) >= static_cast<int>(kOrder.size())) continue;
-    anyUpgradeLeft = true;
-    cheapestNext = std::min(cheapestNext, r.price);
-    if (r.price > coins) continue;
+    if (!Sold(r) || r.price > coins) continue;
     const bool better =
         choice.row < 0 || r.price < shop.rows[choice.row].price ||
         (r.price == shop.rows[choice.row].price && Rank(r.stat) < Rank(shop.rows[choice.row].stat));
@@ -50,13 +63,6 @@ CoinSpender::Choice CoinSpender::Next(int64_t coins, const Shop& shop) {
       choice.what = Choice::What::Upgrade;
       choice.row = i;
     }
-  }
-  if (choice.what == Choice::What::Upgrade) return choice;
-  if (!anyUpgradeLeft) cheapestNext = 0;
-  // A free pack would be bought forever.
-  if (shop.packPrice && *shop.packPrice > 0 && *shop.packPrice <= coins &&
-      coins - *shop.packPrice >= cheapestNext) {
-    choice.what = Choice::What::Pack;
   }
   return choice;
 }
@@ -70,27 +76,35 @@ CoinSpender::Shop CoinSpender::Read() {
     }
   }
   if (Velka::Cards::CardsHandler* cards = Velka::Cards::CardsHandler::GetInstance()) {
-    shop.packPrice = cards->buyPrice1;
+    // The cheaper of the two offers (offer 1 at a tie); one without a price is not sold.
+    const bool first = cards->buyPrice1 > 0;
+    const bool second = cards->buyPrice2 > 0;
+    if (first && (!second || cards->buyPrice1 <= cards->buyPrice2)) {
+      shop.pack = Shop::Pack{0, cards->buyPrice1};
+    } else if (second) {
+      shop.pack = Shop::Pack{1, cards->buyPrice2};
+    }
   }
   return shop;
 }
 
-void CoinSpender::SpendAll(long long frame, std::vector<BotAction>& done,
+void CoinSpender::SpendAll(long long frame, int& upgradesSincePack, std::vector<BotAction>& done,
                            const std::function<void(const std::string&)>& print) {
   if (!CurrenciesHandler::GetInstance()) return;  // no purse, no shop
   for (int i = 0; i < kMostPurchases; ++i) {
     const int64_t before = Coins();
-    const Choice c = Next(before, Read());
+    const Choice c = Next(before, Read(), upgradesSincePack);
     if (c.what == Choice::What::Nothing) return;
     BotAction a;
     a.frame = frame;
-    a.kind =
-        c.what == Choice::What::Upgrade ? BotAction::Kind::UpgradeStat : BotAction::Kind::BuyPack;
-    a.arg = c.what == Choice::What::Upgrade ? c.row : 0;
+    const bool upgrade = c.what == Choice::What::Upgrade;
+    a.kind = upgrade ? BotAction::Kind::UpgradeStat : BotAction::Kind::BuyPack;
+    a.arg = upgrade ? c.row : c.offer;
     const std::string line = a.Apply();
     done.push_back(a);
     if (print && !line.empty()) print(line);
     if (Coins() >= before) return;  // the purchase did not go through: stop rather than retry
+    upgradesSincePack = upgrade ? upgradesSincePack + 1 : 0;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/glm.hpp>
 
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
@@ -11,6 +12,9 @@
 #include "run/obstacle_behaviour.h"
 #include "targets/block_behaviour.h"
 #include "targets/door_behaviour.h"
+#include "targets/enemy_behaviour.h"
+#include "targets/punch_meter.h"
+#include "targets/punching_bag_behaviour.h"
 
 namespace autoplay {
 namespace {
@@ -26,6 +30,10 @@ constexpr float kOtherGateWeight = 0.5f;  // a lesser gate of the goal's row wou
 constexpr float kCoinPull = 0.25f;     // per coin close ahead in reach of a lane
 constexpr float kMostCoinPull = 1.5f;  // coins never outweigh a gate more than this far off
 constexpr float kLossWeight = 0.1f;    // per unit of a losing gate's amount
+
+constexpr float kTargetPull = 3.0f;   // a wanted target's draw on the lane straight at it
+constexpr float kLineUpWidth = 1.5f;  // lanes this far off a wanted target feel less of its draw
+constexpr float kMostFanDegrees = 170.0f;  // a wider fan is taken as this wide
 
 // Where a thing stands along x and how wide it is, from its collider (world scale, rotation
 // left out: track pieces stand square to the run).
@@ -67,6 +75,15 @@ float GateSteering::Worth(StatTypes stat, float value) {
   return 0.0f;
 }
 
+bool GateSteering::CanBeat(const Fighter& me, const Foe& foe) {
+  if (!(me.power > 0.0f) || !(me.rate > 0.0f)) return false;
+  if (!(foe.hp > 0.0f)) return true;
+  const float punches = std::ceil(foe.hp / me.power);
+  const float seconds = punches / me.rate;
+  const float hits = 1.0f + std::ceil(seconds * std::max(foe.punchSpeed, 0.0f));
+  return hits * std::max(foe.damage, 0.0f) < me.spareYears;
+}
+
 float GateSteering::ChooseX(const std::vector<Thing>& things, float x, float z, const Settings& s) {
   // The goal: the best gate of the nearest row ahead that still has an open gate.
   const Thing* nearest = nullptr;
@@ -103,6 +120,10 @@ float GateSteering::ChooseX(const std::vector<Thing>& things, float x, float z, 
         w = kBlockWeight;
         break;
       case Kind::Coin:
+      case Kind::Meter:  // it never hurts
+        break;
+      case Kind::Enemy:
+        if (!t.wanted) w = 1.0f;
         break;
       case Kind::Gate:
         if (!t.open || &t == goal) break;
@@ -130,6 +151,15 @@ float GateSteering::ChooseX(const std::vector<Thing>& things, float x, float z, 
         }
         continue;
       }
+      if (t.wanted && (t.kind == Kind::Enemy || t.kind == Kind::Meter)) {
+        // Straight at it, so the punches reach it before the character does.
+        const float dz = t.z - z;
+        const float off = std::abs(lane - t.x);
+        if (dz >= 0.0f && dz <= s.lineUpAhead && off < kLineUpWidth) {
+          c -= kTargetPull * (1.0f - off / kLineUpWidth);
+        }
+        continue;
+      }
       const float reach = t.halfWidth + s.clearance;
       if (std::abs(lane - t.x) < reach) c += kInTheWayCost * weight(t);
       const bool close = t.z - t.halfDepth - z < kCrossAhead;
@@ -152,7 +182,7 @@ float GateSteering::ChooseX(const std::vector<Thing>& things, float x, float z, 
   return bestLane;
 }
 
-void GateSteering::Scan(const platform::Scene& scene, std::vector<Thing>& out) {
+void GateSteering::Scan(const platform::Scene& scene, const Fighter& me, std::vector<Thing>& out) {
   out.clear();
   std::vector<DoorBehaviour*> doors;
   scene.FindObjectsOfType(doors);
@@ -188,6 +218,51 @@ void GateSteering::Scan(const platform::Scene& scene, std::vector<Thing>& out) {
     Thing t;
     t.kind = Kind::Block;
     Extent(b->Collider(), b->transform(), t);
+    out.push_back(t);
+  }
+  // A bag is punched away like a block; its touch costs years like one.
+  std::vector<PunchingBagBehaviour*> bags;
+  scene.FindObjectsOfType(bags);
+  for (PunchingBagBehaviour* b : bags) {
+    if (b->IsDead()) continue;
+    Thing t;
+    t.kind = Kind::Block;
+    Extent(b->Collider(), b->transform(), t);
+    out.push_back(t);
+  }
+  std::vector<EnemyBehaviour*> enemies;
+  scene.FindObjectsOfType(enemies);
+  for (EnemyBehaviour* e : enemies) {
+    if (e->IsDead()) continue;
+    Thing t;
+    t.kind = Kind::Enemy;
+    Extent(e->Collider(), e->transform(), t);
+    t.wanted = CanBeat(me, Foe{e->hp(), e->damage, e->punchSpeed});
+    if (!t.wanted) {
+      // Kept clear of: its whole sway and the reach of its sight fan either side.
+      const float halfFan = 0.5f * std::clamp(e->enemyRayAngle, 0.0f, kMostFanDegrees);
+      t.halfWidth += std::max(e->enemyRayLength, 0.0f) * std::tan(glm::radians(halfFan));
+      if (e->xSpeed != 0.0f) {
+        t.x = e->startPos.x;
+        t.halfWidth += std::abs(e->xRange);
+      }
+    }
+    out.push_back(t);
+  }
+  std::vector<PunchMeter*> meters;
+  scene.FindObjectsOfType(meters);
+  for (PunchMeter* m : meters) {
+    if (m->IsDead()) continue;
+    Thing t;
+    t.kind = Kind::Meter;
+    Extent(m->Collider(), m->transform(), t);
+    // The launched gate carries its template's stat and the entry's amount.
+    if (const PunchMeter::Reward* r = m->FindReward()) {
+      const DoorBehaviour* door = r->doorTemplate.get();
+      t.stat = door ? door->type : r->type;
+      t.value = r->value;
+      t.wanted = Worth(t.stat, t.value) > 0.0f;
+    }
     out.push_back(t);
   }
 }

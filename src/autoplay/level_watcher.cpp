@@ -2,10 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "progression/currencies/currencies_handler.h"
 #include "progression/stored_state/save_load_manager.h"
 #include "run/player_behaviour.h"
+#include "targets/enemy_behaviour.h"
+#include "targets/punch_meter.h"
+#include "targets/punching_bag_behaviour.h"
 
 namespace autoplay {
 namespace {
@@ -15,13 +22,21 @@ int64_t Coins() {
   return c ? c->GetAmount(CurrencyTypes::Coins) : 0;
 }
 
+template <typename T>
+int CountDead(const platform::Scene& scene) {
+  std::vector<T*> all;
+  scene.FindObjectsOfType(all);
+  return static_cast<int>(std::count_if(all.begin(), all.end(), [](T* t) { return t->IsDead(); }));
+}
+
 }  // namespace
 
 std::string LevelWatcher::Ending::Line() const {
   return fmt::format(
-      "level {} (build index {}): {}, coins {}, distance {:.1f}, punches {}, frames {}, "
-      "seconds {:.2f}",
-      shownLevel, buildIndex, won ? "won" : "lost", coins, distance, punches, frames, seconds);
+      "level {} (build index {}): {}, coins {}, distance {:.1f}, punches {}, enemies {}, bags {}, "
+      "meters {}, frames {}, seconds {:.2f}",
+      shownLevel, buildIndex, won ? "won" : "lost", coins, distance, punches, enemies, bags, meters,
+      frames, seconds);
 }
 
 void LevelWatcher::Begin(platform::Engine& engine, LevelState* level, long long frame) {
@@ -34,6 +49,13 @@ void LevelWatcher::Begin(platform::Engine& engine, LevelState* level, long long 
   pending_ = Ending{};
   pending_.shownLevel = SaveLoadManager::GetFakeLevel();
   pending_.buildIndex = engine.activeSceneIndex();
+}
+
+void LevelWatcher::CountFallen(platform::Engine& engine) {
+  const platform::Scene& scene = engine.scene();
+  pending_.enemies = CountDead<EnemyBehaviour>(scene);
+  pending_.bags = CountDead<PunchingBagBehaviour>(scene);
+  pending_.meters = CountDead<PunchMeter>(scene);
 }
 
 void LevelWatcher::Observe(platform::Engine& engine, long long frame) {
@@ -57,6 +79,8 @@ void LevelWatcher::Observe(platform::Engine& engine, long long frame) {
     tapCoins_ = Coins();
     tapZ_ = player ? player->transform().position().z : 0.0f;
   }
+  // Counted while the level is here: the finish stretch's targets fall after the ending began.
+  if (phase_ != Phase::Waiting) CountFallen(engine);
   if (!ended_ && level->levelFinished) {
     ended_ = true;
     const bool lost = player && player->isDead;

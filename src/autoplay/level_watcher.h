@@ -1,7 +1,8 @@
 // LevelWatcher: follows the levels of a run from outside, after every frame. It notices a level
 // coming and going (a reload included), the tap, and either ending, and for every level that
 // ended and was then left it keeps one report: shown number, build index, won or lost, coins
-// earned from the tap to the leaving, distance run, punches thrown, frames and seconds.
+// earned from the tap to the leaving, distance run, punches thrown, enemies defeated, bags and
+// punch meters broken, frames and seconds.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,9 @@ class LevelWatcher {
     int64_t coins = 0;
     float distance = 0;
     int punches = 0;
+    int enemies = 0;  // defeated
+    int bags = 0;     // broken
+    int meters = 0;   // broken
     long long frames = 0;
     double seconds = 0;
     std::string Line() const;
@@ -46,6 +50,8 @@ class LevelWatcher {
 
  private:
   void Begin(platform::Engine& engine, LevelState* level, long long frame);
+  /// The level's fallen targets so far: they stay in the level once down.
+  void CountFallen(platform::Engine& engine);
 
   platform::Ref<LevelState> level_;
   Phase phase_ = Phase::NoLevel;

@@ -36,7 +36,7 @@ BotAction ReadAction(const Json& j, const std::string& source, const std::string
   if (!name || !name->is_string() || !BotAction::KindFromName(name->get<std::string>(), a.kind)) {
     throw platform::LoadError(source, at + "/action",
                               "one of UpgradeStat, BuyPack, HideLevelEndStats, LoadNextLevel, "
-                              "RestartLevel");
+                              "RestartLevel, CloseCardPanel");
   }
   const Json* frame = j.contains("frame") ? &j.at("frame") : nullptr;
   if (!frame || !frame->is_number_integer() || frame->get<long long>() < 0 ||

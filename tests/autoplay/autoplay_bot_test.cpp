@@ -14,6 +14,8 @@
 #include "progression/stats/stats_handler.h"
 #include "run/player_behaviour.h"
 #include "support/engine_fixture.h"
+#include "targets/door_behaviour.h"
+#include "targets/punch_meter.h"
 
 namespace {
 
@@ -107,3 +109,32 @@ TEST_F(AutoplayBotTest, AfterALossTheLevelIsRestarted) {
 }
 
 }  // namespace
+
+// The targets picture scene, started by hand (it has no start panel), with its punch meter moved
+// off the straight line: the bot lines up with it, the character punches it empty, and the Power
+// gate it launches is taken.
+TEST_F(AutoplayBotTest, PopsThePunchMeterAndTakesItsRewardGate) {
+  const int index = testing_support::BuildIndexOf(*engine, "scenes/punch_targets.json");
+  ASSERT_GE(index, 0);
+  engine->LoadSceneImmediate(index);
+  AutoplayBot bot(nullptr);
+  long long f = 0;
+  auto step = [&](long long n) {
+    for (long long i = 0; i < n; ++i) {
+      bot.Tick(*engine, watcher, f, actions);
+      engine->Frame(testing_support::kFrameSeconds);
+      watcher.Observe(*engine, ++f);
+    }
+  };
+  step(2);
+  LevelState::GetInstance()->levelStarted = true;
+  PunchMeter* meter = engine->scene().FindObjectOfType<PunchMeter>();
+  ASSERT_TRUE(meter);
+  const glm::vec3 at = meter->transform().position();
+  meter->transform().SetPosition({-2.8f, at.y, at.z});
+  step(60 * 12);
+  EXPECT_TRUE(meter->IsDead()) << "punched empty";
+  DoorBehaviour* gate = meter->spawnedGate();
+  ASSERT_TRUE(gate) << "the reward gate was launched";
+  EXPECT_TRUE(gate->touchedToDoor()) << "and taken";
+}

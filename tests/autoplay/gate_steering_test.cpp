@@ -63,7 +63,7 @@ class GateSteeringTest : public testing_support::EngineFixture {
                                                  "steering_level.json");
     RunFrames(1);
     std::vector<GateSteering::Thing> things;
-    GateSteering::Scan(scene(), things);
+    GateSteering::Scan(scene(), GateSteering::Fighter{}, things);
     EXPECT_EQ(things.size(), c.gates.size() + c.obstacles.size() + c.coins.size()) << c.name;
     GateSteering::Settings s;
     s.range = 3.2f;

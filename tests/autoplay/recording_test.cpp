@@ -20,11 +20,10 @@ TEST(RecordingTest, ReadsBackWhatItWrites) {
   r.frames = 500;
   r.screen = {720, 1280};
   r.input.Down(16, {360.5f, 640}).Up(17, {360.5f, 640}).Move(40, {0.1f, 512.25f});
-  r.actions = {{BotAction::Kind::UpgradeStat, 2, 15},
-               {BotAction::Kind::BuyPack, 0, 15},
-               {BotAction::Kind::HideLevelEndStats, 0, 300},
-               {BotAction::Kind::LoadNextLevel, 0, 390},
-               {BotAction::Kind::RestartLevel, 0, 499}};
+  r.actions = {
+      {BotAction::Kind::UpgradeStat, 2, 15},    {BotAction::Kind::BuyPack, 1, 15},
+      {BotAction::Kind::CloseCardPanel, 0, 80}, {BotAction::Kind::HideLevelEndStats, 0, 300},
+      {BotAction::Kind::LoadNextLevel, 0, 390}, {BotAction::Kind::RestartLevel, 0, 499}};
   EXPECT_EQ(Recording::FromJson(r.ToJson(), "r.json"), r);
   r.start = Recording::Start{6, 12, -3};
   r.frameSeconds.assign(500, 1.0f / 60.0f);
