@@ -28,7 +28,18 @@ bool Shown(const platform::Ref<platform::SceneObject>& o) { return o && o->activ
 GateSteering::Fighter FighterOf(const PlayerBehaviour& player) {
   GateSteering::Fighter me;
   me.power = player.damage;
-  me.rate = player.attackDelay > 0.0f ? 1.0f / player.attackDelay : 0.0f;
+  // A punch starts after the delay and once the last one is back, so the slower of the two
+  // paces the punches.
+  const float speed = player.Speed();
+  if (speed > 0.0f) {
+    const float travel = (player.punchAnimDelay + 1.0f / PlayerBehaviour::kForwardRatePerSecond +
+                          1.0f / PlayerBehaviour::kReturnRatePerSecond) /
+                             speed +
+                         PlayerBehaviour::kImpactHoldSeconds;
+    const float period =
+        std::max({player.attackDelay, travel, PlayerBehaviour::kPunchLeastSeconds});
+    me.rate = 1.0f / period;
+  }
   Velka::Stats::StatsHandler* stats = Velka::Stats::StatsHandler::GetInstance();
   const std::optional<int> least = YearLossRule::LeastYear(player);
   if (stats && least) {

@@ -31,8 +31,9 @@ constexpr float kCoinPull = 0.25f;     // per coin close ahead in reach of a lan
 constexpr float kMostCoinPull = 1.5f;  // coins never outweigh a gate more than this far off
 constexpr float kLossWeight = 0.1f;    // per unit of a losing gate's amount
 
-constexpr float kTargetPull = 3.0f;   // a wanted target's draw on the lane straight at it
-constexpr float kLineUpWidth = 1.5f;  // lanes this far off a wanted target feel less of its draw
+constexpr float kTargetPull = 3.0f;    // a wanted target's draw on the lane straight at it
+constexpr float kLineUpWidth = 1.5f;   // lanes this far off a wanted target feel less of its draw
+constexpr float kDangerWeight = 4.0f;  // an enemy or a Year loss that may end the run
 constexpr float kMostFanDegrees = 170.0f;  // a wider fan is taken as this wide
 
 // Where a thing stands along x and how wide it is, from its collider (world scale, rotation
@@ -81,7 +82,7 @@ bool GateSteering::CanBeat(const Fighter& me, const Foe& foe) {
   const float punches = std::ceil(foe.hp / me.power);
   const float seconds = punches / me.rate;
   const float hits = 1.0f + std::ceil(seconds * std::max(foe.punchSpeed, 0.0f));
-  return hits * std::max(foe.damage, 0.0f) < me.spareYears;
+  return hits * std::max(foe.damage, 0.0f) < 0.5f * me.spareYears;
 }
 
 float GateSteering::ChooseX(const std::vector<Thing>& things, float x, float z, const Settings& s) {
@@ -123,11 +124,13 @@ float GateSteering::ChooseX(const std::vector<Thing>& things, float x, float z, 
       case Kind::Meter:  // it never hurts
         break;
       case Kind::Enemy:
-        if (!t.wanted) w = 1.0f;
+        if (!t.wanted) w = kDangerWeight;
         break;
       case Kind::Gate:
         if (!t.open || &t == goal) break;
-        if (t.value < 0.0f) {
+        if (t.deadly) {
+          w = kDangerWeight;
+        } else if (t.value < 0.0f) {
           w = 1.0f + kLossWeight * -t.value;  // through a row of losers, the mildest
         } else if (goal && std::abs(t.z - goal->z) <= s.rowDepth) {
           w = kOtherGateWeight;
@@ -193,6 +196,7 @@ void GateSteering::Scan(const platform::Scene& scene, const Fighter& me, std::ve
     t.stat = d->type;
     t.value = d->value;
     t.open = d->enabled() && !d->hasBlocked && !d->touchedToDoor();
+    t.deadly = t.stat == StatTypes::Year && t.value < 0.0f && -t.value >= me.spareYears;
     out.push_back(t);
   }
   std::vector<ObstacleBehaviour*> obstacles;

@@ -31,12 +31,13 @@ class GateSteering {
     float value = 0;      // a gate's amount
     bool open = true;     // a gate that can still be taken
     bool wanted = false;  // an enemy worth fighting, a meter whose reward is worth having
+    bool deadly = false;  // a Year loss the character cannot afford
   };
 
   /// What the character fights with, as the bot reads it.
   struct Fighter {
     float power = 0;       // damage per punch
-    float rate = 0;        // punches per second
+    float rate = 0;        // punches landed per second, the fist's travel included
     float spareYears = 0;  // years it can lose before the run is lost
   };
   /// What an enemy fights with.
@@ -59,8 +60,9 @@ class GateSteering {
   /// What taking a gate is worth to the bot: only positive amounts count, and Rate, Power and
   /// Year come before Range and Income whatever the amounts. Not above 0 means never aim at it.
   static float Worth(StatTypes stat, float value);
-  /// Whether `me` punches `foe` down before losing: the punches it needs at its rate, against
-  /// the enemy's touch plus every punch the enemy could land meanwhile at its fastest.
+  /// Whether `me` punches `foe` down cheaply enough: the punches it needs at its rate, against
+  /// the enemy's touch plus every punch the enemy could land meanwhile at its fastest, which must
+  /// cost less than half its spare years (the rest of the level needs the other half).
   static bool CanBeat(const Fighter& me, const Foe& foe);
   /// The x to head for with the character at (x, z).
   static float ChooseX(const std::vector<Thing>& things, float x, float z, const Settings& s);

@@ -16,8 +16,10 @@ namespace {
 
 using autoplay::GateSteering;
 
-// A fresh character: Power 10, Rate 1.5, ten years above its first fist.
-constexpr GateSteering::Fighter kFresh{10.0f, 1.5f, 10.0f};
+// A fresh character lands about a punch a second with Power 10, ten years above its first fist;
+// a strong one hits four times as hard.
+constexpr GateSteering::Fighter kFresh{10.0f, 1.0f, 10.0f};
+constexpr GateSteering::Fighter kStrong{40.0f, 1.0f, 10.0f};
 
 struct Case {
   const char* name;
@@ -64,13 +66,13 @@ std::string Gate(const char* stat, float value, float x, float z) {
 TEST_F(TargetSteeringTest, LinesUpWithWhatItCanBeatOrWantsAndClearsTheRest) {
   const std::string standing = R"("zSpeed": 0, "xSpeed": 0, "xRange": 0)";
   const std::vector<Case> cases = {
-      {"a beatable enemy ahead is lined up with", Enemy(1.5f, 8, standing), kFresh, 1.3f, 1.7f},
+      {"a beatable enemy ahead is lined up with", Enemy(1.5f, 8, standing), kStrong, 1.3f, 1.7f},
       {"a beatable enemy before a far gate comes first",
-       Enemy(1.5f, 8, standing) + Gate("Rate", 2, -1.3f, 30), kFresh, 1.3f, 1.7f},
+       Enemy(1.5f, 8, standing) + Gate("Rate", 2, -1.3f, 30), kStrong, 1.3f, 1.7f},
       {"an enemy too strong to punch down is passed clear",
-       Enemy(0, 6, standing + R"(, "maxHP": 500)"), kFresh, 1.6f, 3.2f},
+       Enemy(0, 6, standing + R"(, "maxHP": 500)"), kStrong, 1.6f, 3.2f},
       {"a character with few years left keeps clear of a weak enemy", Enemy(0, 6, standing),
-       GateSteering::Fighter{10.0f, 1.5f, 2.0f}, 1.6f, 3.2f},
+       GateSteering::Fighter{40.0f, 1.0f, 2.0f}, 1.6f, 3.2f},
       {"clear of the whole sway of an enemy too strong",
        Enemy(-0.5f, 6, R"("zSpeed": 0, "xSpeed": 0.5, "xRange": 1, "maxHP": 500)"), kFresh, 1.9f,
        3.2f},
@@ -96,16 +98,19 @@ TEST(CanBeatTest, ThePunchesItNeedsAgainstTheYearsTheEnemyTakesMeanwhile) {
     bool beatable;
   };
   const std::vector<Row> rows = {
-      // 3 punches in 2 s; the touch and 3 punches cost 4 years.
-      {"fresh against the standard enemy", kFresh, {30, 1, 1.5f}, true},
-      {"exactly the years it has is a loss", {10, 1.5f, 4}, {30, 1, 1.5f}, false},
-      {"one year more is enough", {10, 1.5f, 4.5f}, {30, 1, 1.5f}, true},
-      {"a tough enemy outlasts it", kFresh, {500, 1, 1.5f}, false},
-      {"more power makes it quick", {100, 1.5f, 10}, {500, 1, 1.5f}, true},
-      {"no power beats nothing", {0, 1.5f, 10}, {30, 1, 1.5f}, false},
+      // 2 punches in 2 s; the touch and 3 punches cost 4 years, under half of 10.
+      {"strong enough for the standard enemy", {20, 1, 10}, {30, 1, 1.5f}, true},
+      {"a fresh character is not", kFresh, {30, 1, 1.5f}, false},
+      {"half the spare years exactly is too dear", {20, 1, 8}, {30, 1, 1.5f}, false},
+      {"a little more to spare is enough", {20, 1, 8.5f}, {30, 1, 1.5f}, true},
+      {"a tough enemy outlasts it", {20, 1, 10}, {500, 1, 1.5f}, false},
+      {"more power makes it quick", {500, 1, 10}, {500, 1, 1.5f}, true},
+      {"a quicker enemy lands more", {20, 1, 10}, {30, 1, 3}, false},
+      {"no power beats nothing", {0, 1, 10}, {30, 1, 1.5f}, false},
       {"no punches beat nothing", {10, 0, 10}, {30, 1, 1.5f}, false},
-      {"a harmless enemy is always beaten", {10, 1.5f, 1}, {500, 0, 1.5f}, true},
+      {"a harmless enemy is always beaten", {10, 1, 1}, {500, 0, 1.5f}, true},
   };
+
   for (const Row& r : rows) EXPECT_EQ(GateSteering::CanBeat(r.me, r.foe), r.beatable) << r.name;
 }
 
