@@ -20,8 +20,8 @@ class PlayReport {
   static constexpr float kMoveStep = 0.25f;
 
   struct State {
-    int level = 0;  // the level number shown to the player
-    bool tapToStart = false;
+    int level = 0;            // the level number shown to the player
+    bool tapToStart = false;  // the level waits for the first tap
     bool started = false;
     std::optional<float> playerX;  // none without a player in the scene
     int64_t coins = 0;
