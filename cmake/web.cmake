@@ -64,3 +64,20 @@ if(PUNCHLINE_TESTS)
   file(WRITE "${CMAKE_BINARY_DIR}/gtest-config/GTestConfig.cmake" "set(GTest_FOUND TRUE)\n")
   set(GTest_DIR "${CMAKE_BINARY_DIR}/gtest-config" CACHE PATH "" FORCE)
 endif()
+
+# Folders ask pkg-config for what the browser build defines above; anything else has no
+# browser build yet and is said so.
+macro(pkg_check_modules prefix)
+  if(NOT TARGET PkgConfig::${prefix})
+    message(FATAL_ERROR "the browser build has no ${prefix}: build it in scripts/web and define "
+                        "PkgConfig::${prefix} in cmake/web.cmake")
+  endif()
+  set(${prefix}_FOUND TRUE)
+endmacro()
+
+# Every program but the page is a test or tool that node runs: it sees the real file system
+# (assets, scratch folders) and exits with main's code.
+set(web_not_page "$<NOT:$<STREQUAL:$<TARGET_PROPERTY:NAME>,punchline>>")
+add_link_options(-sALLOW_MEMORY_GROWTH=1
+                 "$<${web_not_page}:-sNODERAWFS=1>" "$<${web_not_page}:-sEXIT_RUNTIME=1>"
+                 "$<${web_not_page}:-sENVIRONMENT=node>")

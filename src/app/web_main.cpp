@@ -36,6 +36,14 @@ struct Page {
 
 Page* page = nullptr;
 
+// clang-format off
+// The level to open: "?scene=N" in the page's address (as --scene on the desktop), else 0.
+EM_JS(int, punchline_scene_from_address, (), {
+  const n = Number(new URLSearchParams(location.search).get("scene"));
+  return Number.isInteger(n) && n >= 0 ? n : 0;
+});
+// clang-format on
+
 std::unique_ptr<platform::SettingsStore> OpenStore() {
   try {
     return std::make_unique<platform::BrowserStore>();
@@ -101,7 +109,7 @@ int main() {
         engine, {.soundDevice = true, .dataDir = dataDir, .renderer = app::RendererBackend::Gl});
     page->input = engine.GetSystem<platform::InputSystem>();
     page->window->SetSink([](const platform::InputEvent& e) { page->input->Push(e); });
-    engine.LoadSceneImmediate(0);
+    engine.LoadSceneImmediate(punchline_scene_from_address());
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     std::printf("play: loaded at %.0f ms\n", emscripten_get_now());
   } catch (const std::exception& e) {
