@@ -121,10 +121,6 @@ try {
 
   // First visit: wait for the start screen, tap, drag, collect.
   let from = await load();
-  if (process.env.DEBUG_PAGE) {
-    await new Promise((r) => setTimeout(r, 8000));
-    console.log(JSON.stringify(await call('Runtime.evaluate', { expression: "location.href + document.documentElement.outerHTML.slice(0,300)" })));
-  }
   const first = await waitForLine(/^play: first frame at (\d+) ms/, 30000, from);
   const ready = await waitForLine(/^play: tap to start/, 30000, from);
   const timing = await call('Runtime.evaluate', {

@@ -17,11 +17,12 @@ namespace app {
 PlayReport::State PlayReport::Of(const platform::Scene& scene) {
   State s;
   s.level = SaveLoadManager::GetFakeLevel();
-  if (const InGameUI* ui = scene.FindObjectOfType<InGameUI>()) {
-    s.tapToStart = ui->tapToStartPanel && ui->tapToStartPanel->activeInHierarchy();
-  }
-  if (const LevelState* level = scene.FindObjectOfType<LevelState>())
-    s.started = level->levelStarted;
+  const LevelState* level = scene.FindObjectOfType<LevelState>();
+  s.started = level && level->levelStarted;
+  // A level waits for the tap until it starts; with an interface, while it shows its panel.
+  const InGameUI* ui = scene.FindObjectOfType<InGameUI>();
+  s.tapToStart = level && !s.started &&
+                 (!ui || (ui->tapToStartPanel && ui->tapToStartPanel->activeInHierarchy()));
   if (const PlayerBehaviour* player = scene.FindObjectOfType<PlayerBehaviour>()) {
     s.playerX = player->transform().position().x;
   }
