@@ -4,9 +4,10 @@
 // character's move and a counted coin; then reloads and checks the coins and the level stayed.
 // Usage: node web/browser_test.mjs SITE_DIR OUT_DIR   (screenshots and timings go to OUT_DIR)
 import { spawn } from 'node:child_process';
-import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
 import { serve } from './serve.mjs';
 
 const [site, out] = [process.argv[2], process.argv[3]];
@@ -93,9 +94,9 @@ function check(ok, what) {
   if (!ok) failures.push(what);
 }
 
-async function load() {
+async function load(query = '') {
   const from = log.length;
-  const nav = await call('Page.navigate', { url });
+  const nav = await call('Page.navigate', { url: url + query });
   if (nav.errorText) throw new Error(`cannot open ${url}: ${nav.errorText}`);
   return from;
 }
@@ -172,8 +173,19 @@ try {
   check(coinsReloaded === coinsLatest, `a reload keeps the coins (${coinsLatest} -> ${coinsReloaded})`);
   check(levelReloaded === levelBefore, `a reload keeps the level (${levelBefore} -> ${levelReloaded})`);
 
+  // The interface gallery shows the game's Chinese text.
+  from = await load('?scene=1');
+  await waitForLine(/^play: first frame/, 30000, from);
+  await new Promise((r) => setTimeout(r, 1500));
+  await screenshot('gallery.png');
+
+  const gzipped = {};
+  for (const f of readdirSync(site)) gzipped[f] = gzipSync(readFileSync(join(site, f)), { level: 9 }).length;
+  const total = Object.values(gzipped).reduce((a, b) => a + b, 0);
+  console.log(`download ${(total / 1e6).toFixed(2)} MB gzipped: ${JSON.stringify(gzipped)}`);
   writeFileSync(join(out, 'timings.json'), JSON.stringify({
     firstFrameMs: firstMs, tapToStartMs: Math.round(ready.at - first.at + firstMs),
+    gzippedBytes: gzipped, gzippedTotal: total,
   }, null, 2) + '\n');
   console.log(`first frame ${firstMs} ms, tap-to-start screen about ${Math.round(ready.at - first.at + firstMs)} ms after navigation`);
 } catch (e) {

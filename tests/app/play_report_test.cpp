@@ -33,7 +33,8 @@ TEST(PlayReportTest, FirstCallSaysEverythingThenOnlyChanges) {
 
 TEST(PlayReportTest, SidewaysMovesAddUpBeforeTheyAreSaid) {
   PlayReport report;
-  PlayReport::State s{.playerX = 0.0f};
+  PlayReport::State s;
+  s.playerX = 0.0f;
   report.Next(s);
   struct Step {
     float x;
@@ -51,7 +52,9 @@ TEST(PlayReportTest, SidewaysMovesAddUpBeforeTheyAreSaid) {
 
 TEST(PlayReportTest, NoPlayerNoPlace) {
   PlayReport report;
-  const Lines lines = report.Next(PlayReport::State{.level = 1});
+  PlayReport::State s;
+  s.level = 1;
+  const Lines lines = report.Next(s);
   for (const std::string& line : lines) EXPECT_EQ(line.find("player"), std::string::npos) << line;
   EXPECT_EQ(lines.size(), 2u);  // the level and the coins
 }
