@@ -29,9 +29,9 @@ punchline_web_interface(OpenAL::OpenAL OPTIONS -lopenal)
 punchline_web_interface(PkgConfig::EPOXY INCLUDES ${PROJECT_SOURCE_DIR}/web/include
                         OPTIONS -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2)
 # stb's image reader and writer: Debian's headers, compiled once here.
-file(WRITE "${CMAKE_BINARY_DIR}/stb_impl.c"
-     "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n"
-     "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n")
+# (file(CONFIGURE) writes only a changed file, so a new configure rebuilds nothing.)
+file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/stb_impl.c" CONTENT
+     "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n")
 enable_language(C)
 add_library(web_stb STATIC "${CMAKE_BINARY_DIR}/stb_impl.c")
 target_include_directories(web_stb SYSTEM PUBLIC ${web_headers}/stb)
@@ -61,7 +61,8 @@ if(PUNCHLINE_TESTS)
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
-  file(WRITE "${CMAKE_BINARY_DIR}/gtest-config/GTestConfig.cmake" "set(GTest_FOUND TRUE)\n")
+  file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/gtest-config/GTestConfig.cmake"
+       CONTENT "set(GTest_FOUND TRUE)\n")
   set(GTest_DIR "${CMAKE_BINARY_DIR}/gtest-config" CACHE PATH "" FORCE)
 endif()
 
