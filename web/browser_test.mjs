@@ -166,6 +166,21 @@ try {
   let coinsLatest = coinsAfter;
   for (const l of log) if (/^play: coins \d+$/.test(l.text)) coinsLatest = Number(l.text.split(' ')[2]);
 
+  // A hidden page stops the game until it shows again.
+  const setHidden = (hidden) => call('Runtime.evaluate', { expression: `
+    Object.defineProperty(document, 'hidden', { value: ${hidden}, configurable: true });
+    Object.defineProperty(document, 'visibilityState',
+                          { value: '${hidden ? 'hidden' : 'visible'}', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));` });
+  const beforeHide = log.length;
+  await setHidden(true);
+  const paused = await waitForLine(/^play: paused/, 2000, beforeHide).then(() => true, () => false);
+  await new Promise((r) => setTimeout(r, 500));
+  const whileHidden = log.slice(beforeHide).filter((l) => /^play: (player|coins)/.test(l.text));
+  await setHidden(false);
+  const resumed = await waitForLine(/^play: resumed/, 2000, beforeHide).then(() => true, () => false);
+  check(paused && resumed && whileHidden.length === 0, 'a hidden page pauses the game and showing it resumes');
+
   // A reload keeps the balance and the level.
   from = await load();
   const coinsReloaded = Number((await waitForLine(/^play: coins (\d+)/, 30000, from)).text.split(' ')[2]);
