@@ -94,6 +94,9 @@ function check(ok, what) {
   if (!ok) failures.push(what);
 }
 
+const audio = async () => (await call('Runtime.evaluate', {
+  expression: 'window.punchlineAudioContexts.map((c) => c.state).join(",")' })).result.value;
+
 async function load(query = '') {
   const from = log.length;
   const nav = await call('Page.navigate', { url: url + query });
@@ -142,6 +145,11 @@ try {
   await waitForLine(/^play: level started/, 5000, beforeTap).then(
     () => check(true, 'a tap starts the level'), () => check(false, 'a tap starts the level'));
 
+  await new Promise((r) => setTimeout(r, 300));
+  // (Headless Chromium lets audio run before any gesture, so only the after-tap state is checked.)
+  const sound = await audio();
+  check(/^running/.test(sound), `the sound runs after the first tap (audio contexts: ${sound || 'none'})`);
+
   const beforeDrag = log.length;
   await touch('touchStart', cx, cy);
   for (let i = 1; i <= 15; ++i) {
@@ -187,6 +195,16 @@ try {
   const levelReloaded = (await waitForLine(/^play: level \d+$/, 30000, from)).text;
   check(coinsReloaded === coinsLatest, `a reload keeps the coins (${coinsLatest} -> ${coinsReloaded})`);
   check(levelReloaded === levelBefore, `a reload keeps the level (${levelBefore} -> ${levelReloaded})`);
+
+  // A mouse click starts the level as a tap does.
+  const beforeClick = log.length;
+  for (const type of ['mousePressed', 'mouseReleased']) {
+    await call('Input.dispatchMouseEvent',
+               { type, x: width / 2, y: height * 0.6, button: 'left', buttons: 1, clickCount: 1 });
+  }
+  await waitForLine(/^play: level started/, 5000, beforeClick).then(
+    () => check(true, 'a mouse click starts the level'),
+    () => check(false, 'a mouse click starts the level'));
 
   // The interface gallery shows the game's Chinese text.
   from = await load('?scene=1');
