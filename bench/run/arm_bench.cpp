@@ -15,8 +15,8 @@
 #include "platform/core/scene_loader.h"
 #include "platform/core/transform.h"
 #include "platform/services/log.h"
-#include "run/player_arm.h"
-#include "run/punch_path.h"
+#include "arms/player_arm.h"
+#include "arms/punch_path.h"
 #include "support/alloc_counter.h"
 #include "support/times_reporter.h"
 

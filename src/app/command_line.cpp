@@ -54,6 +54,17 @@ const CLI::Validator kNewFile(
     },
     "FILE");
 
+// A file that must be there to be read.
+const CLI::Validator kExistingFile(
+    [](const std::string& text) -> std::string {
+      std::error_code ec;
+      if (text.empty()) return "needs a file name";
+      if (std::filesystem::is_directory(text, ec)) return Shown(text) + " is a folder";
+      if (!std::filesystem::exists(text, ec)) return "no file " + Shown(text);
+      return {};
+    },
+    "FILE");
+
 const CLI::Validator kNotEmpty(
     [](const std::string& text) -> std::string {
       return text.empty() ? "needs a folder name (leave the option out for the default)"
@@ -88,9 +99,32 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
       ->transform(Decimal(0, 100'000'000))
       ->needs(shot);
   shot->excludes(cli.get_option("--headless"));
+  CLI::Option* autoplay =
+      cli.add_flag("--autoplay", o.autoplay,
+                   "A bot plays: taps to start, steers for gates, spends coins between levels");
+  CLI::Option* levels =
+      cli.add_option("--levels", o.levels,
+                     "End the run after N level endings, won or lost (a lost level is retried)")
+          ->transform(Decimal(1, 1'000'000));
+  CLI::Option* record =
+      cli.add_option("--record", o.record,
+                     "Write the run's input and the bot's actions to FILE, for --replay")
+          ->check(kNewFile);
+  CLI::Option* replay =
+      cli.add_option("--replay", o.replay,
+                     "Drive the run by a recording instead of the bot (its seed, scene, screen "
+                     "and frame count; start from the data the recording started from)")
+          ->check(kExistingFile);
+  replay->excludes(autoplay)->excludes(record);
+  replay->excludes(cli.get_option("--seed"))->excludes(cli.get_option("--scene"));
+  replay->excludes(frames);
   try {
     cli.parse(argc, argv);
     o.framesSet = frames->count() > 0;
+    if (levels->count() > 0 && o.headless && !o.autoplay && o.replay.empty()) {
+      throw CLI::ValidationError("--levels",
+                                 "a headless run needs --autoplay or --replay to end its levels");
+    }
   } catch (const CLI::CallForHelp&) {
     result.outcome = Outcome::Exit;
     result.message = cli.help();

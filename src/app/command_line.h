@@ -17,6 +17,10 @@ struct Options {
   bool framesSet = false;  // --frames was given (a window otherwise runs until it closes)
   std::string screenshot;  // PNG written of frame atFrame, then the run ends ("" for none)
   long long atFrame = 0;   // frame (from 0) the screenshot shows
+  bool autoplay = false;   // the bot plays
+  int levels = 0;          // the run ends after this many level endings (0: no bound)
+  std::string record;      // file the run's input and bot actions are written to ("" for none)
+  std::string replay;      // recording that drives the run instead of the bot ("" for none)
 };
 
 class CommandLine {

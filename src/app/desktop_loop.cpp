@@ -1,5 +1,6 @@
 #include "app/desktop_loop.h"
 
+#include "app/play_session.h"
 #include "app/state_hash.h"
 #include "platform/core/engine.h"
 
@@ -8,12 +9,16 @@ namespace app {
 HeadlessRunner::Summary DesktopLoop::Run(platform::Engine& engine, long long frames,
                                          FramePacer& pacer, bool vsync,
                                          const std::function<bool()>& keepGoing,
-                                         const std::function<void(long long)>& afterFrame) {
+                                         const std::function<void(long long)>& afterFrame,
+                                         PlaySession* session) {
   long long done = 0;
-  while ((frames < 0 || done < frames) && (!keepGoing || keepGoing())) {
+  while ((frames < 0 || done < frames) && !(session && session->done()) &&
+         (!keepGoing || keepGoing())) {
+    if (session) session->BeforeFrame(done);
     engine.Frame(pacer.NextFrame(engine.targetFrameRate(), vsync));
     if (afterFrame) afterFrame(done);
     ++done;
+    if (session) session->AfterFrame(done);
   }
   HeadlessRunner::Summary s;
   s.frames = done;

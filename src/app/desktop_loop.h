@@ -11,11 +11,13 @@ class DesktopLoop {
  public:
   /// Runs `frames` real-time frames (all of them with frames < 0, until `keepGoing` says no).
   /// `afterFrame` gets each frame's index (from 0) once it is drawn: the window reads a
-  /// screenshot and swaps there.
+  /// screenshot and swaps there. `session`, when given, is called before and after every frame
+  /// and ends the loop at its level bound.
   static HeadlessRunner::Summary Run(platform::Engine& engine, long long frames, FramePacer& pacer,
                                      bool vsync = false,
                                      const std::function<bool()>& keepGoing = {},
-                                     const std::function<void(long long)>& afterFrame = {});
+                                     const std::function<void(long long)>& afterFrame = {},
+                                     PlaySession* session = nullptr);
 };
 
 }  // namespace app

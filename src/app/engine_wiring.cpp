@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app_types.h"
+#include "arms/register_arms_types.h"
 #include "levelflow/register_levelflow_types.h"
 #include "platform/analytics/analytics.h"
 #include "platform/analytics/json_lines_analytics_client.h"
@@ -84,6 +85,7 @@ void RegisterAllTypes() {
   platform::RegisterAudioTypes();
   AsyncOperands::RegisterTweenTypes();
   Velka::Stats::RegisterStatsTypes();
+  RegisterArmsTypes();
   RegisterRunTypes();
   RegisterTargetsTypes();
   RegisterCurrenciesTypes();

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/play_session.h"
 #include "app/state_hash.h"
 #include "platform/core/engine.h"
 
@@ -12,10 +13,17 @@ std::string HeadlessRunner::Summary::Line() const {
                      StateHash::Hex(stateHash));
 }
 
-HeadlessRunner::Summary HeadlessRunner::Run(platform::Engine& engine, long long frames) {
-  for (long long i = 0; i < frames; ++i) engine.Frame(kFrameSeconds);
+HeadlessRunner::Summary HeadlessRunner::Run(platform::Engine& engine, long long frames,
+                                            PlaySession* session) {
+  long long done = 0;
+  while (done < frames && !(session && session->done())) {
+    if (session) session->BeforeFrame(done);
+    engine.Frame(session ? session->FrameSeconds(done, kFrameSeconds) : kFrameSeconds);
+    ++done;
+    if (session) session->AfterFrame(done);
+  }
   Summary s;
-  s.frames = frames;
+  s.frames = done;
   s.simulatedSeconds = engine.clock().time();
   s.stateHash = StateHash::Of(engine.scene());
   return s;

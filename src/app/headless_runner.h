@@ -12,6 +12,8 @@ class Engine;
 
 namespace app {
 
+class PlaySession;
+
 class HeadlessRunner {
  public:
   static constexpr float kFrameSeconds = 1.0f / 60.0f;
@@ -23,8 +25,9 @@ class HeadlessRunner {
     std::string Line() const;
   };
 
-  /// Runs `frames` frames of the engine's current scene.
-  static Summary Run(platform::Engine& engine, long long frames);
+  /// Runs `frames` frames of the engine's current scene, or fewer when `session` reaches its
+  /// level bound; the session is called before and after every frame.
+  static Summary Run(platform::Engine& engine, long long frames, PlaySession* session = nullptr);
 };
 
 }  // namespace app

@@ -1,15 +1,21 @@
 // punchline: parses the command line, wires the engine to its backends and runs the game: in a
 // window when a display is there (or offscreen for a screenshot), headless otherwise.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/desktop_loop.h"
 #include "app/engine_wiring.h"
 #include "app/frame_pacer.h"
 #include "app/headless_runner.h"
+#include "app/play_session.h"
+#include "autoplay/recording.h"
 #include "platform/core/engine.h"
 #include "platform/core/load_error.h"
 #include "platform/gl/screenshot.h"
@@ -29,7 +35,69 @@ std::filesystem::path AssetsDir() {
 
 bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
-int RunWindowed(const app::Options& o, const std::filesystem::path& dataDir) {
+// Frames a level may take before a bounded run is called stuck (ten minutes of game).
+constexpr long long kMostFramesPerLevel = 60LL * 60 * 10;
+
+// The progress of a long run on stderr: one line per update, or one line rewritten in place
+// when stderr is a terminal.
+class ProgressLine {
+ public:
+  ProgressLine() : terminal_(isatty(fileno(stderr)) != 0) {}
+  void Show(const std::string& text) {
+    if (terminal_) {
+      std::fprintf(stderr, "\r%s\x1b[K", text.c_str());
+      open_ = true;
+    } else {
+      std::fprintf(stderr, "%s\n", text.c_str());
+    }
+    std::fflush(stderr);
+  }
+  void Close() {
+    if (open_) std::fprintf(stderr, "\n");
+    open_ = false;
+  }
+
+ private:
+  bool terminal_;
+  bool open_ = false;
+};
+
+void PrintLine(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+// What drives the run besides the player: the bot or a replay, the level bound, the recording.
+struct Drive {
+  uint64_t seed = 1;
+  int scene = 0;
+  std::optional<autoplay::Recording> replay;
+  ProgressLine progress;
+
+  app::PlaySession::Config Config(const app::Options& o) const {
+    return {.autoplay = o.autoplay,
+            .levels = o.levels,
+            .record = !o.record.empty(),
+            .replay = replay ? &*replay : nullptr};
+  }
+  app::PlaySession Session(platform::Engine& engine, const app::Options& o) {
+    return app::PlaySession(engine, Config(o), PrintLine,
+                            [this](const std::string& t) { progress.Show(t); });
+  }
+  // After the run: the recording written, and whether the level bound was reached.
+  int Finish(app::PlaySession& session, const app::Options& o, long long frames) {
+    progress.Close();
+    if (!o.record.empty()) session.TakeRecording(seed, scene, frames).Save(o.record);
+    if (o.levels > 0 && session.levelsEnded() < o.levels) {
+      std::fprintf(stderr, "punchline: %d of %d levels ended in %lld frames\n",
+                   session.levelsEnded(), o.levels, frames);
+      return o.framesSet ? 0 : 1;
+    }
+    return 0;
+  }
+};
+
+int RunWindowed(const app::Options& o, const std::filesystem::path& dataDir, Drive& drive) {
   platform::SdlWindow window({});
   // The engine goes before the window, so the GL renderer is gone before its context.
   platform::Engine engine(AssetsDir());
@@ -43,10 +111,13 @@ int RunWindowed(const app::Options& o, const std::filesystem::path& dataDir) {
                            .renderer = app::RendererBackend::Gl});
   platform::InputSystem* input = engine.GetSystem<platform::InputSystem>();
   window.SetSink([input](const platform::InputEvent& e) { input->Push(e); });
-  engine.LoadSceneImmediate(o.scene);
+  engine.LoadSceneImmediate(drive.scene);
+  app::PlaySession session = drive.Session(engine, o);
+  session.Start();
 
   const bool shot = !o.screenshot.empty();
   long long frames = o.framesSet ? o.frames : -1;
+  if (drive.replay) frames = drive.replay->frames;
   if (shot) frames = o.atFrame + 1;
   app::FramePacer pacer;
   app::HeadlessRunner::Summary summary = app::DesktopLoop::Run(
@@ -58,10 +129,12 @@ int RunWindowed(const app::Options& o, const std::filesystem::path& dataDir) {
               .WritePng(o.screenshot);
         }
         window.Swap();
-      });
+      },
+      &session);
+  const int code = drive.Finish(session, o, summary.frames);
   std::printf("%s\n", summary.Line().c_str());
   if (shot) std::printf("screenshot: %s (frame %lld)\n", o.screenshot.c_str(), o.atFrame);
-  return 0;
+  return code;
 }
 
 }  // namespace
@@ -86,7 +159,15 @@ int main(int argc, char** argv) {
   try {
     platform::SqliteStore store(dataDir / platform::SqliteStore::kFileName);
     platform::SettingsStore::SetCurrent(&store);
-    platform::Random::Seed(o.seed);
+    Drive drive;
+    drive.seed = o.seed;
+    drive.scene = o.scene;
+    if (!o.replay.empty()) {
+      drive.replay = autoplay::Recording::Load(o.replay);
+      drive.seed = drive.replay->seed;
+      drive.scene = drive.replay->scene;
+    }
+    platform::Random::Seed(drive.seed);
 
     bool windowed = !o.headless;
     // Without a display SDL would quietly open an invisible window: choose on purpose.
@@ -101,12 +182,19 @@ int main(int argc, char** argv) {
     }
     int code = 0;
     if (windowed) {
-      code = RunWindowed(o, dataDir);
+      code = RunWindowed(o, dataDir, drive);
     } else {
       platform::Engine engine(AssetsDir());
       app::WireEngine(engine, {.dataDir = dataDir});
-      engine.LoadSceneImmediate(o.scene);
-      app::HeadlessRunner::Summary summary = app::HeadlessRunner::Run(engine, o.frames);
+      if (drive.replay) engine.SetScreenSize(drive.replay->screen.x, drive.replay->screen.y);
+      engine.LoadSceneImmediate(drive.scene);
+      app::PlaySession session = drive.Session(engine, o);
+      session.Start();
+      long long frames = o.frames;
+      if (o.levels > 0 && !o.framesSet) frames = o.levels * kMostFramesPerLevel;
+      if (drive.replay) frames = drive.replay->frames;
+      app::HeadlessRunner::Summary summary = app::HeadlessRunner::Run(engine, frames, &session);
+      code = drive.Finish(session, o, summary.frames);
       std::printf("%s\n", summary.Line().c_str());
     }
     platform::SettingsStore::SetCurrent(nullptr);

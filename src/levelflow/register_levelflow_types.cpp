@@ -2,6 +2,7 @@
 #include "levelflow/register_levelflow_types.h"
 
 #include "levelflow/audio_manager.h"
+#include "levelflow/boot_loader.h"
 #include "levelflow/in_game_ui.h"
 #include "levelflow/level_state.h"
 #include "levelflow/message_manager.h"
@@ -13,4 +14,5 @@ void RegisterLevelflowTypes() {
   registry.RegisterComponent<AudioManager>("AudioManager");
   registry.RegisterComponent<LevelState>("LevelState");
   registry.RegisterComponent<InGameUI>("InGameUI");
+  registry.RegisterComponent<BootLoader>("BootLoader");
 }

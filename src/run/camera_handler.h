@@ -11,8 +11,9 @@
 #include "platform/core/routine.h"
 #include "platform/rig/camera_noise.h"
 #include "platform/rig/camera_rig.h"
+#include "targets/camera_shaker.h"
 
-class CameraHandler : public platform::Component {
+class CameraHandler : public platform::Component, public ICameraShaker {
  public:
   /// Seconds of the eased change of the field of view.
   static constexpr float kFovSeconds = 0.2f;
@@ -22,7 +23,7 @@ class CameraHandler : public platform::Component {
 
   /// Trembles the view with these noise gains for `duration` scaled seconds, cutting a running
   /// shake short, then sets the rest level: the in-game tremble while playing, else stillness.
-  void Shake(float duration, float amplitude, float frequency);
+  void Shake(float duration, float amplitude, float frequency) override;
   /// Eases the lens's field of view to `fov` degrees, or back to startFOV when empty. A
   /// running change is not stopped: both write until each ends.
   void SetFOV(std::optional<float> fov);

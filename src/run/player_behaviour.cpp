@@ -174,6 +174,7 @@ void PlayerBehaviour::CheckEnemy() {
   StopRoutine(currentAttack);
   currentAttack = StartRoutine(SetTargetEnum(target, isRightPunch, hasDamageable));
   lastAttackTime = now;
+  ++punchesThrown_;
 }
 
 void PlayerBehaviour::CheckDoor() {

@@ -24,7 +24,7 @@
 #include "run/finish_handler.h"
 #include "run/fists_handler.h"
 #include "run/movement_handler.h"
-#include "run/player_arm.h"
+#include "arms/player_arm.h"
 #include "targets/run_character.h"
 
 class PlayerBehaviour : public platform::Component, public IRunCharacter {
@@ -80,6 +80,8 @@ class PlayerBehaviour : public platform::Component, public IRunCharacter {
   float Speed() const { return speed * 0.2f; }
   /// Bones of the right arm's chain, also for left punches; 0 without a right arm.
   int BoneCount() const;
+  /// Punches started this run, air punches included (read by the autoplay report).
+  int punchesThrown() const { return punchesThrown_; }
   /// Sets attackDelay to 1 / value.
   void SetAttackRate(float value) { attackDelay = 1.0f / value; }
 
@@ -168,4 +170,5 @@ class PlayerBehaviour : public platform::Component, public IRunCharacter {
   void EndPunch();
   platform::RoutineHandle damageRoutine_;
   platform::RoutineHandle finishRoutine_;
+  int punchesThrown_ = 0;
 };

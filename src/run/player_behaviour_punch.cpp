@@ -13,7 +13,7 @@
 #include "platform/services/random.h"
 #include "run/camera_handler.h"
 #include "run/player_behaviour.h"
-#include "run/punch_path.h"
+#include "arms/punch_path.h"
 
 namespace {
 

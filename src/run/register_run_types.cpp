@@ -8,17 +8,19 @@
 #include "run/hand_controller.h"
 #include "run/movement_handler.h"
 #include "run/obstacle_behaviour.h"
-#include "run/player_arm.h"
 #include "run/player_behaviour.h"
+#include "run/track_progress.h"
+#include "run/year_loss_rule.h"
 
 void RegisterRunTypes() {
   auto& registry = platform::TypeRegistry::Get();
   registry.RegisterComponent<MovementHandler>("MovementHandler");
   registry.RegisterComponent<HandController>("HandController");
   registry.RegisterComponent<ObstacleBehaviour>("ObstacleBehaviour");
-  registry.RegisterComponent<PlayerArm>("PlayerArm");
   registry.RegisterComponent<CameraHandler>("CameraHandler");
   registry.RegisterComponent<FistsHandler>("FistsHandler");
   registry.RegisterComponent<PlayerBehaviour>("PlayerBehaviour");
   registry.RegisterComponent<FinishHandler>("FinishHandler");
+  registry.RegisterComponent<YearLossRule>("YearLossRule");
+  registry.RegisterComponent<TrackProgress>("TrackProgress");
 }

@@ -53,6 +53,16 @@ TEST(CommandLineTest, RejectsBadInputWithExitCode2) {
       {"--screenshot", "/no/such/folder/a.png"},
       {"--screenshot", "/"},                    // a folder, not a file
       {"--screenshot", "a.png", "--headless"},  // needs the GL renderer
+      {"--levels", "0"},
+      {"--levels", "many"},
+      {"--levels", "3", "--headless"},  // nothing would ever end a level
+      {"--record", "/no/such/folder/run.json"},
+      {"--record", "/"},
+      {"--replay", "/no/such/run.json"},
+      {"--replay", "/"},
+      {"--replay", "/dev/null", "--autoplay"},   // the recording drives the run, not the bot
+      {"--replay", "/dev/null", "--seed", "4"},  // the recording's seed holds
+      {"--replay", "/dev/null", "--record", "again.json"},
   };
   for (const auto& args : bad) {
     auto r = Parse(args);
@@ -81,6 +91,21 @@ TEST(CommandLineTest, NumbersAreReadAsPlainDecimal) {
   EXPECT_EQ(r.options.frames, 16);
   EXPECT_EQ(r.options.seed, 18446744073709551615u);
   EXPECT_EQ(r.options.scene, 7);
+}
+
+TEST(CommandLineTest, ReadsThePlayOptions) {
+  auto r = Parse({"--headless", "--autoplay", "--levels", "9", "--record", "run.json"});
+  ASSERT_EQ(r.outcome, app::CommandLine::Outcome::Run) << r.message;
+  EXPECT_TRUE(r.options.autoplay);
+  EXPECT_EQ(r.options.levels, 9);
+  EXPECT_EQ(r.options.record, "run.json");
+  EXPECT_FALSE(r.options.framesSet);
+  r = Parse({"--headless", "--replay", "/dev/null", "--levels", "2"});
+  ASSERT_EQ(r.outcome, app::CommandLine::Outcome::Run) << r.message;
+  EXPECT_EQ(r.options.replay, "/dev/null");
+  EXPECT_FALSE(r.options.autoplay);
+  r = Parse({"--levels", "2"});
+  ASSERT_EQ(r.outcome, app::CommandLine::Outcome::Run) << "a window's player ends levels by hand";
 }
 
 TEST(CommandLineTest, HelpExitsWithZero) {

@@ -203,16 +203,24 @@ void GlRenderer::BuildQuads() {
 }
 
 void GlRenderer::DrawMeshes() {
+  // Opaque instances first, then see-through ones (colour alpha below 1, such as gate panels),
+  // each pass batch by batch, so the see-through ones blend over everything solid behind them.
   instances_.clear();
-  for (const auto& b : list_.batches) {
-    for (const auto& inst : b.instances) {
-      GlMesh::Instance gi;
-      std::memcpy(gi.model, glm::value_ptr(inst.model), sizeof gi.model);
-      const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(inst.model)));
-      for (int c = 0; c < 3; ++c)
-        Put(&gi.normal[static_cast<size_t>(c) * 4], glm::vec4(normal[c], 0));
-      Put(gi.color, {inst.color.r, inst.color.g, inst.color.b, inst.color.a});
-      instances_.push_back(gi);
+  meshRanges_.clear();
+  for (const bool seeThrough : {false, true}) {
+    for (const auto& b : list_.batches) {
+      const size_t first = instances_.size();
+      for (const auto& inst : b.instances) {
+        if ((inst.color.a < 1.0f) != seeThrough) continue;
+        GlMesh::Instance gi;
+        std::memcpy(gi.model, glm::value_ptr(inst.model), sizeof gi.model);
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(inst.model)));
+        for (int c = 0; c < 3; ++c)
+          Put(&gi.normal[static_cast<size_t>(c) * 4], glm::vec4(normal[c], 0));
+        Put(gi.color, {inst.color.r, inst.color.g, inst.color.b, inst.color.a});
+        instances_.push_back(gi);
+      }
+      meshRanges_.emplace_back(first, instances_.size() - first);
     }
   }
   if (instances_.empty()) return;
@@ -238,17 +246,26 @@ void GlRenderer::DrawMeshes() {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
-  size_t first = 0;
-  for (const auto& b : list_.batches) {
-    if (b.instances.empty()) continue;
+  const size_t batchCount = list_.batches.size();
+  for (size_t i = 0; i < meshRanges_.size(); ++i) {
+    if (i == batchCount) {
+      // See-through ones test depth but write none, so they never hide each other.
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    }
+    const auto [first, count] = meshRanges_[i];
+    if (count == 0) continue;
+    const auto& b = list_.batches[i % batchCount];
     glUniform4fv(tiling, 1, glm::value_ptr(b.tilingOffset));
     glUniform1i(textured, b.texture.empty() ? 0 : 1);
     const glm::vec4 uv = builder_.UvRect(b.texture);
     glUniform4fv(rect, 1, glm::value_ptr(uv));
-    Mesh(b.mesh, b.lowDetail).DrawInstances(first, b.instances.size());
-    first += b.instances.size();
+    Mesh(b.mesh, b.lowDetail).DrawInstances(first, count);
     ++drawCalls_;
   }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }

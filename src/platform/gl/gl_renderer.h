@@ -81,6 +81,8 @@ class GlRenderer final : public EngineSystem {
   GLuint quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
   size_t quadIndexCapacity_ = 0;  // quads the index buffer covers
   std::vector<GlMesh::Instance> instances_;
+  // Per batch, the first instance and count of its opaque instances, then of its see-through ones.
+  std::vector<std::pair<size_t, size_t>> meshRanges_;
   std::vector<QuadVertex> quads_;
   std::vector<QuadVertex> lines_;
   std::vector<Run> runs_;

@@ -15,6 +15,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/primitive_mesh.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -28,6 +29,7 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kSphereLineSegments = 24;
 constexpr float kParticleSpeed = 2.5f;    // world units per second
+constexpr float kUnfilledShade = 0.3f;    // a meter's empty part, as a share of its colour
 constexpr float kParticleGravity = 4.0f;  // world units per second squared
 constexpr float kParticleSize = 0.15f;    // half-width at birth, world units
 constexpr int kMinLabelPixels = 4;
@@ -194,15 +196,12 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
     return true;
   };
   size_t last = 0;
-  for (Component* c : engine.scene().componentIndex().All<MeshRenderer>()) {
-    auto* r = static_cast<MeshRenderer*>(c);
-    if (!r->alive() || !r->isActiveAndEnabled()) continue;
-    const std::string& mesh = r->mesh().name;
-    if (!MeshRenderer::IsPrimitive(mesh)) continue;
-    const glm::mat4& model = r->transform().localToWorld();
+  auto add = [&](const MeshRenderer& r, const glm::mat4& model, Color color) {
+    const std::string& mesh = r.mesh().name;
+    if (!MeshRenderer::IsPrimitive(mesh)) return;
     bool low = false;
-    if (!place(model, PrimitiveMesh::BoundingRadius(mesh), low)) continue;
-    const Material& m = r->materialCount() ? *r->materials().front() : kDefault;
+    if (!place(model, PrimitiveMesh::BoundingRadius(mesh), low)) return;
+    const Material& m = r.materialCount() ? *r.materials().front() : kDefault;
     const glm::vec4 tiling(m.mainTextureScale, m.mainTextureOffset);
     auto matches = [&](const DrawList::MeshBatch& b) {
       return b.mesh == mesh && b.lowDetail == low && b.texture == m.mainTexture &&
@@ -217,7 +216,32 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
       }
       last = static_cast<size_t>(it - out.batches.begin());
     }
-    out.batches[last].instances.push_back({model, m.color});
+    out.batches[last].instances.push_back({model, color});
+  };
+  auto colorOf = [](const MeshRenderer& r) {
+    return r.materialCount() ? r.materials().front()->color : kDefault.color;
+  };
+  for (Component* c : engine.scene().componentIndex().All<MeshRenderer>()) {
+    auto* r = static_cast<MeshRenderer*>(c);
+    if (!r->alive() || !r->isActiveAndEnabled()) continue;
+    add(*r, r->transform().localToWorld(), colorOf(*r));
+  }
+  // Blend shape 0 as a fill: the lower share of the mesh's height in its colour, the rest dark.
+  for (Component* c : engine.scene().componentIndex().All<SkinnedMeshRenderer>()) {
+    auto* r = static_cast<SkinnedMeshRenderer*>(c);
+    if (!r->alive() || !r->isActiveAndEnabled()) continue;
+    const glm::mat4& model = r->transform().localToWorld();
+    const float fill = std::clamp(r->GetBlendShapeWeight(0) / 100.0f, 0.0f, 1.0f);
+    const Color lit = colorOf(*r);
+    const Color dark{lit.r * kUnfilledShade, lit.g * kUnfilledShade, lit.b * kUnfilledShade, lit.a};
+    auto part = [&](float from, float to, Color color) {
+      if (to - from <= 0.0f) return;
+      const glm::mat4 slice = glm::scale(
+          glm::translate(model, {0.0f, (from + to) * 0.5f - 0.5f, 0.0f}), {1.0f, to - from, 1.0f});
+      add(*r, slice, color);
+    };
+    part(0.0f, fill, lit);
+    part(fill, 1.0f, dark);
   }
 }
 

@@ -19,6 +19,7 @@ constexpr int kBarWidth = 96, kBarHeight = 40;
 constexpr int kTrackWidth = 144, kTrackHeight = 72;
 constexpr int kHandleSize = 72;
 constexpr int kGlyphSize = 128;
+constexpr int kSurfaceSize = 64;
 
 const Color kShadow = P::Hex(0x0B1020, 0.35f);
 
@@ -210,6 +211,17 @@ void InterfaceSprites::Append(std::vector<SpriteDrawing>& out) {
   out.push_back(Draw("star", g, g, glm::vec4(0), DrawStar));
   out.push_back(Draw("sound_on", g, g, glm::vec4(0), SoundOn));
   out.push_back(Draw("sound_off", g, g, glm::vec4(0), SoundOff));
+
+  // Gate surfaces repeat it (the tiling tightens as the runner nears): a greyer ground, white
+  // chevrons pointing the way through, opaque so unblended meshes show it too, and drawn to the
+  // sprite's edges so repeats join up.
+  out.push_back(Draw("gate_chevrons", kSurfaceSize, kSurfaceSize, glm::vec4(0), [](P& p) {
+    const float s = kSurfaceSize;
+    p.Fill(S::RoundRect({0, 0}, {s, s}, 0), P::Hex(0xB4BCC8));
+    p.Fill(S::Segment({s * 0.16f, s * 0.7f}, {s * 0.5f, s * 0.34f}, s * 0.11f)
+               .Union(S::Segment({s * 0.5f, s * 0.34f}, {s * 0.84f, s * 0.7f}, s * 0.11f)),
+           P::Hex(0xFFFFFF));
+  }));
 }
 
 }  // namespace platform

@@ -11,8 +11,12 @@
 #include "helpers/number_extensions.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_loader.h"
 #include "platform/services/log.h"
 #include "platform/services/random.h"
+#include "platform/ui/canvas.h"
+#include "progression/cards/card_panel.h"
+#include "progression/cards/info_panel.h"
 #include "progression/currencies/currencies_handler.h"
 #include "progression/stored_state/save_load_manager.h"
 #include "progression/stored_state/serialized_list.h"
@@ -59,6 +63,12 @@ void CardsHandler::OnDestroy() {
 }
 
 void CardsHandler::OnFirstFrame() {
+  spawnedCards.clear();
+  if (cards) {
+    for (Card& card : cards->cards) {
+      spawnedCards.emplace_back(MakeTile(&card, spawnedCardHolderOnUI.get()));
+    }
+  }
   Load();
   CheckUnlockedSlots();
   OnCardChanged.push_back([this] { UpdateUI(); });
@@ -177,6 +187,9 @@ void CardsHandler::UpdatePurchaseUI() {
 }
 
 void CardsHandler::UpdateUI() {
+  for (const auto& tile : spawnedCards) {
+    if (tile) tile->UpdateUI();
+  }
   for (EquipSlot& slot : equipSlots) slot.UpdateUI();
   if (IsPackLevelMaxedOut()) {
     if (levelText) levelText->SetText("Level MAX");
@@ -257,6 +270,10 @@ platform::Routine CardsHandler::BuyCardsEnum(RevealStart start) {
 
   for (int i = 0; i < count; ++i) {
     revealedCount_ = i + 1;
+    if (CardBehaviour* tile =
+            MakeTile(drawnCards_[static_cast<size_t>(i)], boughtCardHolder.get())) {
+      tile->SetAsBought();
+    }
     if (!start.maxedOut) {
       const float t = std::clamp(static_cast<float>(i) / static_cast<float>(count), 0.0f, 1.0f);
       const float value = oldValue + t * (start.newSlider - oldValue);
@@ -283,7 +300,12 @@ platform::Routine CardsHandler::BuyCardsEnum(RevealStart start) {
   // Everything was stored at purchase; the views catch up now.
   RaiseCardChanged();
   UpdateUI();
-  if (start.levelRose) Raise(OnPackLevelRaised);
+  if (start.levelRose) {
+    if (InfoPanel* info = InfoPanel::GetInstance()) {
+      info->ShowPanel(kLevelInfoEntry, boughtCardLevel, boughtCardLevel + 1);
+    }
+    Raise(OnPackLevelRaised);
+  }
   if (cardBuyAnim) cardBuyAnim->SetTrigger("hide");
   co_await platform::RealSeconds(kPanelHideSeconds);
   SetShown(boughtCardPanel, false);
@@ -300,8 +322,11 @@ void CardsHandler::AddCard(const std::vector<Card*>& drawn) {
 }
 
 void CardsHandler::OnCardPurchased(int index) {
-  (void)index;  // the tile's place in the list is the view's
   if (cardsScrollBar) cardsScrollBar->SetVerticalNormalizedPosition(1.0f);
+  if (index < 0 || static_cast<size_t>(index) >= spawnedCards.size()) return;
+  if (CardBehaviour* tile = spawnedCards[static_cast<size_t>(index)].get()) {
+    tile->transform().SetSiblingIndex(0);
+  }
 }
 
 // ---- Equipping ----
@@ -345,6 +370,7 @@ void CardsHandler::SlotButton(int index) {
   Card* card = equipSlots[static_cast<size_t>(index)].GetCard();
   if (!card) return;
   panelCard_ = card;
+  if (CardPanel* panel = CardPanel::GetInstance()) panel->ShowPanel(card, this);
   Raise(OnCardPanelRequested);
 }
 
@@ -423,6 +449,22 @@ void CardsHandler::Save() {
 
 // ---- Small parts ----
 
+CardBehaviour* CardsHandler::MakeTile(Card* card, platform::Transform* parent) {
+  if (cardTemplate.empty() || !card) return nullptr;
+  platform::Scene& scene = platform::Engine::Current().scene();
+  platform::SceneObject& copy = platform::SceneLoader(scene).Instantiate(cardTemplate);
+  auto* tile = copy.GetComponent<CardBehaviour>();
+  if (!tile) {
+    scene.DestroyImmediate(copy);
+    platform::Log::Error("CardsHandler: the card template '" + cardTemplate.name +
+                         "' has no CardBehaviour on its root; no tile was made.");
+    return nullptr;
+  }
+  if (parent) copy.transform().SetParent(parent, false);
+  tile->SetCard(card, this);
+  return tile;
+}
+
 void CardsHandler::RaiseCardChanged() { Raise(OnCardChanged); }
 
 void CardsHandler::Raise(const Actions& actions) {
@@ -442,6 +484,7 @@ void CardsHandler::Describe(platform::Fields& f) {
   f.Field("neededCardCountsPerRarity", neededCardCountsPerRarity);
   f.Field("buyUpgradeNeeededCardCount", buyUpgradeNeeededCardCount);
   f.Field("cards", cards);
+  f.Field("cardTemplate", cardTemplate);
   f.Field("spawnedCardHolderOnUI", spawnedCardHolderOnUI);
   f.Field("boughtCardHolder", boughtCardHolder);
   f.Field("randomRange", randomRange);

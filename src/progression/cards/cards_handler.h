@@ -3,7 +3,9 @@
 // stores the whole collection on every change (OnCardChanged). A pack is paid and its drawn cards
 // are stored in one step, inside Purchase; the pack-opening routine only reveals them, so leaving
 // the level or a crash during the reveal loses nothing.
-// The card views subscribe to the action lists below; this class knows none of them.
+// It makes one tile per catalogue card from cardTemplate, refreshes them with the slots, makes the
+// bought-card panel's tiles as the reveal shows them, opens the card panel for a tapped slot and
+// the info panel when the pack level rises; the action lists below tell anyone else.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 #include "progression/cards/card.h"
+#include "progression/cards/card_behaviour.h"
 #include "progression/cards/card_db.h"
 #include "progression/cards/equip_slot.h"
 #include "progression/stored_state/currency_types.h"
@@ -105,7 +108,7 @@ class CardsHandler : public platform::Component {
   void InterruptEquipping();
   /// One more copy of each card (repeats count).
   void AddCard(const std::vector<Card*>& drawn);
-  /// Scrolls the card list to the top (the view moves the tile).
+  /// Scrolls the card list to the top and moves tile `index` to the first place in it.
   void OnCardPurchased(int index);
   void Save();
   void Load();
@@ -129,6 +132,8 @@ class CardsHandler : public platform::Component {
   Card::NeededTable neededCardCountsPerRarity;
   std::vector<int> buyUpgradeNeeededCardCount;
   platform::DataRef<CardDB> cards;
+  /// One card tile (a prefab whose root holds a CardBehaviour).
+  platform::PrefabRef cardTemplate;
   platform::Ref<platform::Transform> spawnedCardHolderOnUI;
   platform::Ref<platform::Transform> boughtCardHolder;
   float randomRange = 0.0f;
@@ -153,6 +158,8 @@ class CardsHandler : public platform::Component {
   float boughtCardPosition = 0.0f;
   int boughtCardCounter = 0;
   int boughtCardLevel = 0;
+  /// One tile per catalogue card, index = card id; made on the first frame.
+  std::vector<platform::Ref<CardBehaviour>> spawnedCards;
   bool boughtCardPanelActive = false;
   Card* equippedCard = nullptr;  // a catalogue card
   int equippedSlotIndex = 0;
@@ -188,6 +195,9 @@ class CardsHandler : public platform::Component {
     bool levelRose = false;
   };
 
+  /// A new tile from cardTemplate under `parent`, showing `card`; nullptr without a template
+  /// (or when the template's root has no CardBehaviour, which is logged).
+  CardBehaviour* MakeTile(Card* card, platform::Transform* parent);
   void RecomputePosition();
   /// The pack level rises once: the counter pays the old level's need.
   void UpdateLevel();

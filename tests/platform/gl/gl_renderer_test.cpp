@@ -199,6 +199,25 @@ TEST_F(GlRendererTest, RenderersOfOneMeshAreOneInstancedDrawCall) {
   EXPECT_GT(blue, 100);
 }
 
+TEST_F(GlRendererTest, SeeThroughMeshesBlendOverSolidOnesBehindWhateverTheirOrder) {
+  SceneObject& cam = scene().CreateObject("Camera");
+  cam.transform().SetPosition({0, 0, -10});
+  cam.AddComponent<Camera>();
+  // The half-clear blue pane comes first in the scene and shares the red cube's batch.
+  SceneObject& pane = scene().CreateObject("Pane");
+  pane.transform().SetPosition({0, 0, -2});
+  pane.transform().SetLocalScale({3, 3, 0.1f});
+  pane.AddComponent<MeshRenderer>().material().color = Color(0, 0, 1, 0.5f);
+  SceneObject& cube = scene().CreateObject("Cube");
+  cube.transform().SetLocalScale(glm::vec3(2));
+  cube.AddComponent<MeshRenderer>().material().color = Color(1, 0, 0, 1);
+  const Screenshot shot = DrawFrame();
+  const uint8_t* centre = At(shot, 270, 480);
+  EXPECT_GT(centre[0], 50) << "the red cube shows through " << Rgb(centre);
+  EXPECT_GT(centre[2], 50) << "the blue pane tints it " << Rgb(centre);
+  EXPECT_EQ(gl->drawCalls(), 2) << "one call for the solid instances, one for the see-through";
+}
+
 TEST_F(GlRendererTest, AScreenshotIsWrittenAsAPngOfTheWholeFrame) {
   LoadScene("scenes/render_test.json");
   const Screenshot shot = DrawFrame();

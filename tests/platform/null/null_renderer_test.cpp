@@ -13,6 +13,7 @@
 #include "platform/render/debug_shapes.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -110,6 +111,41 @@ TEST_F(NullRendererTest, MeshesOfOneMeshAndMaterialLookShareABatch) {
   roots[3]->SetActive(true);
   RunFrames(1);
   EXPECT_EQ(renderer->stats().meshes, 5u);
+}
+
+TEST_F(NullRendererTest, ASkinnedMeshShowsBlendShapeZeroAsAFillOfItsHeight) {
+  constexpr const char* kScene = R"({"objects": [
+    {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+    {"name": "Meter", "position": [0, 1, 0], "scale": [1, 2, 1], "components": [
+      {"type": "SkinnedMeshRenderer", "fields": {"materials": [{"color": [1, 0.5, 0]}]}}]}
+  ]})";
+  auto roots = SceneLoader(scene()).LoadSceneText(kScene, "meter.json");
+  auto* meter = roots[1]->GetComponent<SkinnedMeshRenderer>();
+  const Color lit{1, 0.5f, 0, 1}, dark{0.3f, 0.15f, 0, 1};
+  const struct {
+    float weight;
+    std::vector<std::pair<Color, glm::vec2>> parts;  // colour, then world y of bottom and top
+  } cases[] = {
+      {0, {{dark, {0, 2}}}},
+      {40, {{lit, {0, 0.8f}}, {dark, {0.8f, 2}}}},
+      {100, {{lit, {0, 2}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.weight);
+    meter->SetBlendShapeWeight(0, c.weight);
+    RunFrames(1);
+    const DrawList& list = renderer->drawList();
+    ASSERT_EQ(list.batches.size(), 1u);
+    const auto& parts = list.batches[0].instances;
+    ASSERT_EQ(parts.size(), c.parts.size());
+    for (size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_EQ(parts[i].color, c.parts[i].first);
+      const glm::vec4 bottom = parts[i].model * glm::vec4(0, -0.5f, 0, 1);
+      const glm::vec4 top = parts[i].model * glm::vec4(0, 0.5f, 0, 1);
+      EXPECT_NEAR(bottom.y, c.parts[i].second.x, 1e-5f);
+      EXPECT_NEAR(top.y, c.parts[i].second.y, 1e-5f);
+    }
+  }
 }
 
 TEST_F(NullRendererTest, SpritesParticlesAndDebugShapesAreKeptWhileTheyShow) {

@@ -1,7 +1,7 @@
 // The arm rig: both placements on a hand-made skeleton (fractions along the arm, the bend and its
 // side, facing the aim point), the punch direction, the bone pulse, and the character's arms laid
 // after its animator posed them, each frame from that frame's pose alone.
-#include "run/player_arm.h"
+#include "arms/player_arm.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // A punch's path: the side curve's values, its bone count taken from the right arm also for a
 // left punch, the punching side, and the aim point along the way.
-#include "run/punch_path.h"
+#include "arms/punch_path.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "run/player_arm.h"
+#include "arms/player_arm.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;

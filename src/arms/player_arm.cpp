@@ -1,5 +1,5 @@
 // The arm rig's two placements, the punch direction and the bone pulse.
-#include "run/player_arm.h"
+#include "arms/player_arm.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 // The side curve and the aim point of one punch.
-#include "run/punch_path.h"
+#include "arms/punch_path.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "run/player_arm.h"
+#include "arms/player_arm.h"
 
 namespace {
 

@@ -1,0 +1,66 @@
+// PlaySession: what drives a run besides the player's own hands, frame by frame: the autoplay
+// bot or a recording being replayed, the level watcher that prints one line per level ending and
+// a progress line, the level bound, and the recording of the run. The headless and the desktop
+// loops call it before and after every frame.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "autoplay/autoplay_bot.h"
+#include "autoplay/level_watcher.h"
+#include "autoplay/recording.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace app {
+
+class PlaySession {
+ public:
+  using Print = std::function<void(const std::string&)>;
+
+  struct Config {
+    bool autoplay = false;
+    int levels = 0;  // level endings that end the run; 0: no bound
+    bool record = false;
+    const autoplay::Recording* replay = nullptr;  // outlives the session
+  };
+
+  /// `out` gets the report lines (rule, purchases, level endings); `progress` the progress text.
+  PlaySession(platform::Engine& engine, Config config, Print out, Print progress);
+
+  /// Call once the first scene is loaded, before the first frame.
+  void Start();
+  /// Before frame `frame` (from 0).
+  void BeforeFrame(long long frame);
+  /// After a frame; `framesDone` counts the frames run so far.
+  void AfterFrame(long long framesDone);
+  /// The real seconds frame `frame` should last: a replay's recorded time, else `fallback`.
+  float FrameSeconds(long long frame, float fallback) const;
+  /// The level bound is reached.
+  bool done() const;
+  int levelsEnded() const { return static_cast<int>(watcher_.endings().size()); }
+
+  /// What drove the run so far, as a recording of `frames` frames (recording runs only).
+  autoplay::Recording TakeRecording(uint64_t seed, int scene, long long frames);
+
+ private:
+  platform::Engine& engine_;
+  Config config_;
+  Print out_;
+  Print progress_;
+  autoplay::LevelWatcher watcher_;
+  std::unique_ptr<autoplay::AutoplayBot> bot_;
+  std::vector<autoplay::BotAction> actions_;  // applied, in order
+  size_t nextReplayed_ = 0;
+  size_t printed_ = 0;  // endings already printed
+  glm::ivec2 startScreen_{0, 0};
+  autoplay::Recording::Start start_;
+  std::vector<float> seconds_;  // each frame's, while recording
+};
+
+}  // namespace app

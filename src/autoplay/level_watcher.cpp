@@ -1,0 +1,72 @@
+#include "autoplay/level_watcher.h"
+
+#include <fmt/format.h>
+
+#include "platform/core/engine.h"
+#include "progression/currencies/currencies_handler.h"
+#include "progression/stored_state/save_load_manager.h"
+#include "run/player_behaviour.h"
+
+namespace autoplay {
+namespace {
+
+int64_t Coins() {
+  CurrenciesHandler* c = CurrenciesHandler::GetInstance();
+  return c ? c->GetAmount(CurrencyTypes::Coins) : 0;
+}
+
+}  // namespace
+
+std::string LevelWatcher::Ending::Line() const {
+  return fmt::format(
+      "level {} (build index {}): {}, coins {}, distance {:.1f}, punches {}, frames {}, "
+      "seconds {:.2f}",
+      shownLevel, buildIndex, won ? "won" : "lost", coins, distance, punches, frames, seconds);
+}
+
+void LevelWatcher::Begin(platform::Engine& engine, LevelState* level, long long frame) {
+  level_ = level;
+  ++serial_;
+  startFrame_ = frame;
+  startSeconds_ = engine.clock().realtimeSinceStartup();
+  ended_ = false;
+  phase_ = level ? Phase::Waiting : Phase::NoLevel;
+  pending_ = Ending{};
+  pending_.shownLevel = SaveLoadManager::GetFakeLevel();
+  pending_.buildIndex = engine.activeSceneIndex();
+}
+
+void LevelWatcher::Observe(platform::Engine& engine, long long frame) {
+  lastFrame_ = frame;
+  LevelState* level = LevelState::GetInstance();
+  if (level != level_.get() || (!level && phase_ != Phase::NoLevel)) {
+    // The level was left: coins still flying were credited as it went.
+    if (ended_) {
+      pending_.coins = Coins() - tapCoins_;
+      pending_.frames = frame - startFrame_;
+      pending_.seconds = engine.clock().realtimeSinceStartup() - startSeconds_;
+      endings_.push_back(pending_);
+    }
+    Begin(engine, level, frame);
+  }
+  if (!level) return;
+
+  PlayerBehaviour* player = PlayerBehaviour::instance.get();
+  if (phase_ == Phase::Waiting && level->levelStarted) {
+    phase_ = Phase::Running;
+    tapCoins_ = Coins();
+    tapZ_ = player ? player->transform().position().z : 0.0f;
+  }
+  if (!ended_ && level->levelFinished) {
+    ended_ = true;
+    const bool lost = player && player->isDead;
+    phase_ = lost ? Phase::Lost : Phase::Won;
+    pending_.won = !lost;
+    if (player) {
+      pending_.distance = player->transform().position().z - tapZ_;
+      pending_.punches = player->punchesThrown();
+    }
+  }
+}
+
+}  // namespace autoplay
