@@ -6,7 +6,8 @@
 import { spawn } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { serve } from './serve.mjs';
 
@@ -207,7 +208,9 @@ try {
     () => check(false, 'a mouse click starts the level'));
 
   // The interface gallery shows the game's Chinese text.
-  from = await load('?scene=1');
+  const scenes = JSON.parse(readFileSync(
+    join(dirname(fileURLToPath(import.meta.url)), '..', 'assets', 'scenes', 'build.json'), 'utf8'));
+  from = await load(`?scene=${scenes.indexOf('scenes/gallery.json')}`);
   await waitForLine(/^play: first frame/, 30000, from);
   await new Promise((r) => setTimeout(r, 1500));
   await screenshot('gallery.png');
