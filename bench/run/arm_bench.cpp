@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/engine_wiring.h"
+#include "arms/player_arm.h"
+#include "arms/punch_path.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/transform.h"
 #include "platform/services/log.h"
-#include "arms/player_arm.h"
-#include "arms/punch_path.h"
 #include "support/alloc_counter.h"
 #include "support/times_reporter.h"
 

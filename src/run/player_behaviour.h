@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "arms/player_arm.h"
 #include "levelflow/in_game_ui.h"
 #include "platform/anim/animator.h"
 #include "platform/core/component.h"
@@ -24,7 +25,6 @@
 #include "run/finish_handler.h"
 #include "run/fists_handler.h"
 #include "run/movement_handler.h"
-#include "arms/player_arm.h"
 #include "targets/run_character.h"
 
 class PlayerBehaviour : public platform::Component, public IRunCharacter {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <span>
 
+#include "arms/punch_path.h"
 #include "helpers/number_extensions.h"
 #include "levelflow/audio_manager.h"
 #include "levelflow/message_manager.h"
@@ -13,7 +14,6 @@
 #include "platform/services/random.h"
 #include "run/camera_handler.h"
 #include "run/player_behaviour.h"
-#include "arms/punch_path.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "arms/player_arm.h"
 #include "platform/anim/animator.h"
 #include "platform/core/component.h"
 #include "platform/core/easing_curve.h"
@@ -24,7 +25,6 @@
 #include "platform/render/particle_effect.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/text_label.h"
-#include "arms/player_arm.h"
 #include "targets/run_character.h"
 
 class EnemyBehaviour : public platform::Component, public IDamagable {

@@ -1,10 +1,10 @@
 // The enemy's punch (strike with the sight re-check, hit, return) and the after-animation arm
 // placement. Kept apart from the enemy's life because the punch is one long routine.
+#include "arms/punch_path.h"
 #include "levelflow/audio_manager.h"
 #include "platform/core/engine.h"
 #include "platform/haptics/haptics.h"
 #include "platform/services/random.h"
-#include "arms/punch_path.h"
 #include "targets/enemy_behaviour.h"
 
 namespace {
