@@ -18,6 +18,8 @@
 #include "platform/physics/capsule_collider.h"
 #include "platform/render/debug_shapes.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/text_label.h"
 #include "progression/currencies/currencies_handler.h"
 #include "progression/currencies/currency_3d.h"
 #include "progression/stats/stats_handler.h"
@@ -336,6 +338,48 @@ TEST_F(EnemyTest, DiesBelowOneHealthShowingTheRoundedHealthFirst) {
       EXPECT_TRUE(e.dieFX->isPlaying());
       EXPECT_TRUE(e.anim->GetBool("die"));
       EXPECT_FALSE(e.anim->GetBool("takeDamage"));
+    }
+  }
+}
+
+/// Paths of the objects under `t` (itself included) that still draw: an enabled renderer or
+/// text on an active object.
+void CollectDrawn(const platform::Transform& t, const std::string& path,
+                  std::vector<std::string>& out) {
+  const platform::SceneObject& o = t.object();
+  const auto* r = o.GetComponent<platform::Renderer>();
+  const auto* text = o.GetComponent<platform::TextLabel>();
+  if ((r && r->isActiveAndEnabled()) || (text && text->isActiveAndEnabled())) out.push_back(path);
+  for (int i = 0; i < t.childCount(); ++i) {
+    const platform::Transform& child = *t.GetChild(i);
+    CollectDrawn(child, path + "/" + child.object().name(), out);
+  }
+}
+
+TEST_F(EnemyTest, ADeadEnemyLeavesNothingDrawnArmsIncluded) {
+  const struct {
+    const char* name;
+    float gap;  // the character's distance behind the enemy
+  } cases[] = {
+      {"killed while idle", 20.0f},
+      {"killed with its arm stretched out", 1.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene().UnloadLevel();
+    EnemyBehaviour& e = LoadPair(c.gap, std::string(kStill) + R"(, "maxHP": 5)");
+    RunFrames(3);
+    EXPECT_EQ(e.isAttacking, c.gap < 2.0f);
+    std::vector<std::string> drawn;
+    CollectDrawn(e.transform(), e.object().name(), drawn);
+    ASSERT_FALSE(drawn.empty()) << "alive, it is seen";
+    e.TakeDamage(5, {});
+    // Through the death pose and the return of a punch in flight.
+    for (int frame = 0; frame < 90; ++frame) {
+      RunFrames(1);
+      drawn.clear();
+      CollectDrawn(e.transform(), e.object().name(), drawn);
+      ASSERT_TRUE(drawn.empty()) << drawn.front() << " still drawn " << frame << " frames on";
     }
   }
 }
