@@ -13,9 +13,13 @@
 #include "levelflow/message_manager.h"
 #include "platform/services/log.h"
 #include "progression/currencies/currencies_handler.h"
+#include "progression/currencies/currency_3d.h"
 #include "run/camera_handler.h"
 #include "run/year_loss_rule.h"
 #include "targets/block_behaviour.h"
+#include "targets/enemy_behaviour.h"
+#include "targets/punch_meter.h"
+#include "targets/punching_bag_behaviour.h"
 
 using platform::Log;
 
@@ -63,6 +67,48 @@ TEST_F(LevelContentTest, EveryLevelLoadsCompleteWithNothingLogged) {
         player->finishHandler->transform().position().z - player->transform().position().z;
     EXPECT_GE(track, 150.0f);
     EXPECT_LE(track, 250.0f);
+  }
+}
+
+TEST_F(LevelContentTest, EveryFinishEndsInEndBagsAndEveryDropAndMeterHasWhatItPaysWith) {
+  for (int level = 1; level <= kGameLevels; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    ASSERT_TRUE(Open(level));
+    std::vector<PunchingBagBehaviour*> bags;
+    scene().FindObjectsOfType(bags);
+    int endBags = 0;
+    bool drops = false;
+    for (auto* bag : bags) {
+      const bool inFinish = bag->object().GetComponentInParent<FinishHandler>() != nullptr;
+      EXPECT_EQ(bag->isEndObj, inFinish)
+          << bag->object().name() << ": end bags stand in the finish";
+      endBags += bag->isEndObj ? 1 : 0;
+      drops = drops || !bag->isEndObj;
+    }
+    EXPECT_GE(endBags, 3) << "a row of end bags across the finish stretch";
+
+    std::vector<EnemyBehaviour*> enemies;
+    scene().FindObjectsOfType(enemies);
+    if (level >= 3) {
+      EXPECT_FALSE(enemies.empty()) << "fighters from the third level on";
+    }
+    drops = drops || !enemies.empty();
+    if (drops) {
+      const Currency3D* pickup =
+          CurrenciesHandler::GetInstance()->Get3DCurrency(CurrencyTypes::Coins);
+      ASSERT_NE(pickup, nullptr) << "fighters and bags drop a copy of the coin pickup";
+      EXPECT_FALSE(pickup->object().activeInHierarchy()) << "the template itself lies nowhere";
+    }
+
+    std::vector<PunchMeter*> meters;
+    scene().FindObjectsOfType(meters);
+    for (auto* meter : meters) {
+      const PunchMeter::Reward* reward = meter->FindReward();
+      ASSERT_NE(reward, nullptr) << meter->object().name() << " pays a gate of its stat";
+      ASSERT_TRUE(reward->doorTemplate);
+      EXPECT_EQ(reward->doorTemplate->type, meter->rewardType);
+      EXPECT_GT(reward->value, 0.0f);
+    }
   }
 }
 
