@@ -12,6 +12,11 @@ namespace {
 constexpr const char* kMissingFont =
     "no font with Chinese glyphs was found (install the package fonts-wqy-microhei)";
 
+#ifdef __EMSCRIPTEN__
+// The browser build packs the font with the page's files; there is no fontconfig there.
+constexpr const char* kPackedFont = "/fonts/wqy-microhei.ttc";
+#endif
+
 std::string FcMatch(const std::string& pattern) {
   const std::string command = "fc-match -f '%{file}' '" + pattern + "' 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
@@ -34,6 +39,9 @@ bool FontLocator::HasCjkGlyphs(const std::string& path) {
 }
 
 std::string FontLocator::FindCjkFont() {
+#ifdef __EMSCRIPTEN__
+  if (HasCjkGlyphs(kPackedFont)) return kPackedFont;
+#endif
   // The wanted family first, then whatever fontconfig offers for Chinese.
   for (const char* pattern : {kFamily, ":lang=zh-cn"}) {
     std::string path = FcMatch(pattern);

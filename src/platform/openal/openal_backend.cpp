@@ -3,8 +3,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// The browser's OpenAL (on WebAudio) has no loopback device and no extension header.
+#ifndef __EMSCRIPTEN__
 #define AL_ALEXT_PROTOTYPES
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +46,11 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDefault(std::string* whyNot) {
 }
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int sampleRate, std::string* whyNot) {
+#ifdef __EMSCRIPTEN__
+  (void)sampleRate;
+  SetReason(whyNot, "the browser's OpenAL has no loopback device (ALC_SOFT_loopback)");
+  return nullptr;
+#else
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     SetReason(whyNot, "OpenAL has no loopback device (ALC_SOFT_loopback)");
     return nullptr;
@@ -72,6 +80,7 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int sampleRate, std::
     return nullptr;
   }
   return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(device, context, true));
+#endif
 }
 
 OpenAlBackend::~OpenAlBackend() {
@@ -210,7 +219,9 @@ bool OpenAlBackend::IsPlaying(int voice, double now) {
 void OpenAlBackend::RenderSamples(std::span<float> out) {
   if (!loopback_ || out.empty()) return;
   Use();
+#ifndef __EMSCRIPTEN__
   alcRenderSamplesSOFT(Dev(device_), out.data(), static_cast<ALCsizei>(out.size()));
+#endif
 }
 
 }  // namespace platform

@@ -78,7 +78,7 @@ TEST_F(CardViewsTest, EachTileShowsOnlyItsRaritysFrame) {
 
 TEST_F(CardViewsTest, ATileWithoutANeedShowsNoCounter) {
   CardsHandler& h = LoadLevel();
-  h.neededCardCountsPerRarity = {Velka::Helpers::SerializedArray<int>{{0}}};
+  h.neededCardCountsPerRarity = {Velka::Helpers::SerializedArray<int>(0)};
   SetProgress(h, 3, 1, 4);
   EXPECT_FALSE(TileShown(h, 3, "Upgrade"));
   EXPECT_EQ(TileText(h, 3, "Upgrade/Count"), "");
