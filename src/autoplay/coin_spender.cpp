@@ -34,8 +34,9 @@ int64_t Coins() {
 
 std::string CoinSpender::Rule() {
   return fmt::format(
-      "spend rule: upgrades of Rate, Power, Year, Range, Income, the cheapest affordable first "
-      "(ties in that order), until {} have been bought since the last card pack; then save for "
+      "spend rule: upgrades of Rate, Power, Year, Range, Income, the least-upgraded affordable "
+      "first (then the cheapest, then in that order), until {} have been bought since "
+      "the last card pack; then save for "
       "the cheaper pack offer and buy it; repeat (only packs once every upgrade is maxed out)",
       kUpgradesPerPack);
 }
@@ -56,9 +57,12 @@ CoinSpender::Choice CoinSpender::Next(int64_t coins, const Shop& shop, int upgra
   for (int i = 0; i < static_cast<int>(shop.rows.size()); ++i) {
     const Shop::Row& r = shop.rows[i];
     if (!Sold(r) || r.price > coins) continue;
-    const bool better =
-        choice.row < 0 || r.price < shop.rows[choice.row].price ||
-        (r.price == shop.rows[choice.row].price && Rank(r.stat) < Rank(shop.rows[choice.row].stat));
+    const bool better = choice.row < 0 || [&] {
+      const Shop::Row& best = shop.rows[choice.row];
+      if (r.level != best.level) return r.level < best.level;
+      if (r.price != best.price) return r.price < best.price;
+      return Rank(r.stat) < Rank(best.stat);
+    }();
     if (better) {
       choice.what = Choice::What::Upgrade;
       choice.row = i;
@@ -72,7 +76,9 @@ CoinSpender::Shop CoinSpender::Read() {
   if (Velka::Stats::StatsHandler* h = Velka::Stats::StatsHandler::GetInstance()) {
     for (const Velka::Stats::StatUnit& unit : h->stats) {
       // A row without a stat sells nothing: leave it out but keep the row numbers.
-      shop.rows.push_back({unit.StatType(), unit.price, unit.GetStat() && unit.CanBuy()});
+      const Velka::Stats::Stat* stat = unit.GetStat();
+      shop.rows.push_back(
+          {unit.StatType(), unit.price, stat && unit.CanBuy(), stat ? stat->Level() : 0});
     }
   }
   if (Velka::Cards::CardsHandler* cards = Velka::Cards::CardsHandler::GetInstance()) {

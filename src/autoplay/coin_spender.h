@@ -1,5 +1,7 @@
 // CoinSpender: how the bot spends coins between levels. It buys stat upgrades among Rate, Power,
-// Year, Range and Income, the cheapest affordable first, until it has bought three since its last
+// Year, Range and Income, the least-upgraded affordable one first (then the cheapest: the shop's
+// prices may never rise, so price alone would buy one stat forever), until it has bought three
+// since its last
 // card pack; then it saves for the cheaper pack offer, buys it and starts over. With every row
 // maxed out it only buys packs; in a level that sells no packs it only buys upgrades.
 #pragma once
@@ -26,6 +28,7 @@ class CoinSpender {
       StatTypes stat = StatTypes::Rate;
       int64_t price = 0;
       bool buyable = true;  // below its maximum level
+      int level = 0;        // the stat's level now
     };
     struct Pack {
       int offer = 0;  // the id the collection's Purchase takes

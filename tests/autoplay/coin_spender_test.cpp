@@ -1,5 +1,6 @@
-// The spending rule: the cheapest affordable upgrade among the five stats (ties by the bot's
-// order) until three have been bought since the last pack, then saving for the cheaper pack.
+// The spending rule: the least-upgraded affordable upgrade among the five stats (then the
+// cheapest, then the bot's order) until three have been bought since the last pack, then saving for
+// the cheaper pack.
 #include "autoplay/coin_spender.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ using What = CoinSpender::Choice::What;
 using Row = CoinSpender::Shop::Row;
 using Pack = CoinSpender::Shop::Pack;
 
-TEST(CoinSpenderTest, UpgradesCheapestFirstThenSavesForThePack) {
+TEST(CoinSpenderTest, UpgradesLeastUpgradedFirstThenSavesForThePack) {
   struct Case {
     const char* name;
     int64_t coins;
@@ -71,6 +72,24 @@ TEST(CoinSpenderTest, UpgradesCheapestFirstThenSavesForThePack) {
        {{StatTypes::Range, 50, true}, {StatTypes::Year, 50, true}},
        std::nullopt,
        {What::Upgrade, 1}},
+      {"the least-upgraded stat first, whatever the order",
+       500,
+       0,
+       {{StatTypes::Rate, 50, true, 3}, {StatTypes::Income, 50, true, 1}},
+       std::nullopt,
+       {What::Upgrade, 1}},
+      {"a lower level beats a lower price",
+       500,
+       0,
+       {{StatTypes::Rate, 40, true, 9}, {StatTypes::Income, 50, true, 0}},
+       std::nullopt,
+       {What::Upgrade, 1}},
+      {"a lower level that is not affordable leaves the cheaper one",
+       45,
+       0,
+       {{StatTypes::Rate, 40, true, 9}, {StatTypes::Income, 50, true, 0}},
+       std::nullopt,
+       {What::Upgrade, 0}},
       {"a maxed-out row is skipped",
        500,
        0,

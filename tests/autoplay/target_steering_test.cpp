@@ -76,6 +76,13 @@ TEST_F(TargetSteeringTest, LinesUpWithWhatItCanBeatOrWantsAndClearsTheRest) {
       {"clear of the whole sway of an enemy too strong",
        Enemy(-0.5f, 6, R"("zSpeed": 0, "xSpeed": 0.5, "xRange": 1, "maxHP": 500)"), kFresh, 1.9f,
        3.2f},
+      {"past a guard it cannot beat, through the open losing gate beside it",
+       Gate("Power", 12, -1.35f, 8) + Gate("Power", -8, 1.35f, 8) +
+           Enemy(-1.35f, 5, R"("zSpeed": 0, "xSpeed": 0.4, "xRange": 0.5, "maxHP": 500)"),
+       kFresh, 0.7f, 3.2f},
+      {"a Year loss it cannot afford is worse than any other loss",
+       Gate("Year", -6, -1.35f, 6) + Gate("Power", -9, 1.35f, 6),
+       GateSteering::Fighter{10.0f, 1.0f, 5.0f}, 0.6f, 3.2f},
       {"a meter whose gate is wanted is lined up with", Meter(-1.5f, 8, R"("rewardType": "Year")"),
        kFresh, -1.7f, -1.3f},
       {"a meter without a reward for its stat is not", Meter(-1.5f, 8, R"("rewards": [])"), kFresh,
