@@ -111,6 +111,15 @@ int RunWindowed(const app::Options& o, const std::filesystem::path& dataDir, Dri
                            .renderer = app::RendererBackend::Gl});
   platform::InputSystem* input = engine.GetSystem<platform::InputSystem>();
   window.SetSink([input](const platform::InputEvent& e) { input->Push(e); });
+  if (drive.replay && (drive.replay->screen != size || drive.replay->frameSeconds.empty())) {
+    // Pointer positions and frame times are the recording's; a window of another size, or a
+    // recording with no frame times (a headless one), plays a different game.
+    std::fprintf(stderr,
+                 "punchline: warning: the replay will not match its recording in this window "
+                 "(recorded at %dx%d%s, window %dx%d); replay it with --headless\n",
+                 drive.replay->screen.x, drive.replay->screen.y,
+                 drive.replay->frameSeconds.empty() ? " on even frame times" : "", size.x, size.y);
+  }
   engine.LoadSceneImmediate(drive.scene);
   app::PlaySession session = drive.Session(engine, o);
   session.Start();
