@@ -6,6 +6,7 @@
 #include "levelflow/in_game_ui.h"
 #include "levelflow/level_state.h"
 #include "levelflow/message_manager.h"
+#include "levelflow/width_fitter.h"
 #include "platform/core/type_registry.h"
 
 void RegisterLevelflowTypes() {
@@ -15,4 +16,5 @@ void RegisterLevelflowTypes() {
   registry.RegisterComponent<LevelState>("LevelState");
   registry.RegisterComponent<InGameUI>("InGameUI");
   registry.RegisterComponent<BootLoader>("BootLoader");
+  registry.RegisterComponent<WidthFitter>("WidthFitter");
 }

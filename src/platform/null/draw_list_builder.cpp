@@ -309,6 +309,8 @@ void DrawListBuilder::AddCanvas(Canvas& canvas, DrawList& out) {
   if (!canvas.isActiveAndEnabled()) return;
   canvas_.world = !canvas.isScreenSpace();
   canvas_.scale = canvas.scaleFactor();
+  const float rootScale = canvas.transform().lossyScale().y;
+  canvas_.rootScale = rootScale != 0 ? rootScale : 1.0f;
   canvas_.toTarget = glm::mat4(1.0f);
   if (!canvas_.world) {
     // Canvas units from its rectangle's lower-left corner, times the scale factor, are pixels.
@@ -351,7 +353,9 @@ void DrawListBuilder::Visit(Transform& t, int scissor, DrawList& out) {
         out.labels.push_back({label->text(), DrawListBuilder::kWorldLabelPixels,
                               units / DrawListBuilder::kWorldLabelPixels});
       } else {
-        const int px = static_cast<int>(std::lround(label->fontSize() * canvas_.scale));
+        // A scaled parent shrinks the text with its box, as it does every other element.
+        const float scale = t.lossyScale().y / canvas_.rootScale;
+        const int px = static_cast<int>(std::lround(label->fontSize() * canvas_.scale * scale));
         out.labels.push_back({label->text(), std::clamp(px, kMinLabelPixels, kMaxLabelPixels), 1});
       }
       out.interface.push_back(q);

@@ -61,6 +61,7 @@ class DrawListBuilder {
   struct CanvasContext {
     glm::mat4 toTarget{1.0f};  // world → screen pixels (or identity for a world canvas)
     float scale = 1;
+    float rootScale = 1;  // the canvas transform's own height scale, which its units leave out
     bool world = false;
   } canvas_;
   std::unordered_map<std::string, SpriteRect> sprites_;  // atlas lookups by name

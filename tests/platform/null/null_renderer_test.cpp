@@ -274,16 +274,24 @@ TEST_F(NullRendererTest, LabelsAreSizedInPixelsAndKeepTheirCornerColours) {
   label.SetEnableGradient(true);
   label.SetGradient({Color(1, 0, 0, 1), Color::white(), Color::white(), Color(0, 0, 1, 1)});
   MakeElement(canvas, {0, 0}, {10, 10}).AddComponent<TextLabel>();  // empty: nothing to draw
+  SceneObject& group = MakeElement(canvas, {0, 0}, {200, 50});
+  group.transform().SetLocalScale({0.5f, 0.5f, 1});
+  auto& small = MakeElement(group, {0, 0}, {200, 50}).AddComponent<TextLabel>();
+  small.SetText("等级 1");
+  small.SetFontSize(30);
   SceneObject& world = scene().CreateObject("Floating");
   world.AddComponent<TextLabel>().SetText("+5");
   RunFrames(1);
 
   const DrawList& list = renderer->drawList();
-  ASSERT_EQ(list.labels.size(), 2u);
-  EXPECT_EQ(renderer->stats().labels, 2u);
+  ASSERT_EQ(list.labels.size(), 3u);
+  EXPECT_EQ(renderer->stats().labels, 3u);
   ASSERT_EQ(list.worldLabels.size(), 1u);
   EXPECT_EQ(list.labels[static_cast<size_t>(list.worldLabels[0].label)].text, "+5");
-  ASSERT_EQ(list.interface.size(), 1u);
+  ASSERT_EQ(list.interface.size(), 2u);
+  const DrawList::Label& halved = list.labels[static_cast<size_t>(list.interface[1].label)];
+  EXPECT_EQ(halved.text, "等级 1");
+  EXPECT_EQ(halved.pixelSize, 30) << "under a parent at half scale the text halves with its box";
   const DrawList::UiQuad& q = list.interface[0];
   const DrawList::Label& drawn = list.labels[static_cast<size_t>(q.label)];
   EXPECT_EQ(drawn.text, "关卡 12");

@@ -1,0 +1,49 @@
+// The shop rows keep inside the screen: on a canvas narrower than the rows the row group shrinks
+// evenly just enough, on one wide enough it keeps its size. Checked on the real first level at a
+// desktop window, a tall phone and a landscape screen.
+#include "levelflow/width_fitter.h"
+
+#include <gtest/gtest.h>
+
+#include "level_run_fixture.h"
+#include "platform/ui/rect_transform.h"
+
+namespace {
+
+TEST(WidthFitterTest, ScalesDownOnlyWhenTheContentIsWider) {
+  struct Case {
+    float content, available, scale;
+  };
+  for (const Case c : {Case{1080, 1080, 1}, Case{1080, 1400, 1}, Case{1080, 540, 0.5f},
+                       Case{0, 500, 1}, Case{1080, 0, 1}, Case{-5, 500, 1}}) {
+    EXPECT_FLOAT_EQ(WidthFitter::FitScale(c.content, c.available), c.scale)
+        << c.content << " in " << c.available;
+  }
+}
+
+class ShopFitTest : public levelflow_testing::LevelRunFixture {};
+
+TEST_F(ShopFitTest, TheShopRowsStayOnScreenOnATallPhone) {
+  struct Case {
+    int width, height;
+    bool shrinks;
+  };
+  for (const Case c : {Case{1080, 1920, false}, Case{1170, 2532, true}, Case{1920, 1080, false}}) {
+    engine->SetScreenSize(c.width, c.height);
+    ASSERT_TRUE(Open(1));
+    RunFrames(2);
+    auto* fitter = scene().FindObjectOfType<WidthFitter>();
+    ASSERT_NE(fitter, nullptr);
+    platform::SceneObject* shop = &fitter->object();
+    ASSERT_EQ(shop->name(), "Stat Shop");
+    const auto* canvas =
+        shop->transform().parent()->object().GetComponent<platform::RectTransform>();
+    ASSERT_NE(canvas, nullptr);
+    const float scale = shop->transform().localScale().x;
+    const float contentWidth = fitter->contentWidth;
+    EXPECT_LE(contentWidth * scale, canvas->rect().width + 0.01f) << c.width << "x" << c.height;
+    EXPECT_EQ(scale < 1.0f, c.shrinks) << c.width << "x" << c.height << " scale " << scale;
+  }
+}
+
+}  // namespace
