@@ -172,22 +172,9 @@ void EnemyBehaviour::Die() {
   if (hpText) hpText->object().SetActive(false);
 
   CurrenciesHandler* money = CurrenciesHandler::GetInstance();
-  Currency3D* pickup = money ? money->Get3DCurrency(CurrencyTypes::Coins) : nullptr;
-  if (!pickup) {
+  if (!money || !money->Drop3DCurrency(reward, CurrencyTypes::Coins, transform().position())) {
     platform::Log::Error("EnemyBehaviour '" + object().name() +
                          "': no coin pickup template in the level; its reward is not dropped.");
-    return;
-  }
-  // Drawn into named locals, in this order, so a seed gives the same drop everywhere.
-  const int side = platform::Random::Range(kCoinSideForceMin, kCoinSideForceEnd);
-  const glm::vec3 spin = platform::Random::InsideUnitSphere() * kCoinTorque;
-  platform::SceneObject& copy = object().scene().Instantiate(
-      pickup->object(), transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-  // Levels keep the template switched off; the dropped copy lies in the level.
-  copy.SetActive(true);
-  if (auto* coin = copy.GetComponent<Currency3D>()) {
-    coin->Set(CurrencyTypes::Coins, reward, glm::vec3(static_cast<float>(side), kCoinUpForce, 0.0f),
-              spin);
   }
 }
 

@@ -38,12 +38,6 @@ class EnemyBehaviour : public platform::Component, public IDamagable {
   /// Scaled seconds the fist rests on the character before it comes back.
   static constexpr float kImpactHoldSeconds = 0.05f;
   static constexpr float kPunchPitchSpread = 0.1f;
-  /// The dropped pickup's push: straight up, plus a whole-number sideways part drawn from
-  /// [−150, 150), and a spin of a random point in the unit sphere times this.
-  static constexpr float kCoinUpForce = 350.0f;
-  static constexpr int kCoinSideForceMin = -150;
-  static constexpr int kCoinSideForceEnd = 150;
-  static constexpr float kCoinTorque = 350.0f;
 
   // Contract.
   platform::Transform& transform() const override { return Component::transform(); }

@@ -9,7 +9,6 @@
 #include "platform/core/scene.h"
 #include "platform/physics/force_mode.h"
 #include "platform/services/log.h"
-#include "platform/services/random.h"
 #include "progression/currencies/currencies_handler.h"
 #include "progression/currencies/currency_3d.h"
 
@@ -92,30 +91,10 @@ void PunchingBagBehaviour::PayCoins() {
   const glm::vec3 at = (_hitPos ? _hitPos.get() : &transform())->position();
   if (isEndObj) {
     money->Spawn3DCurrency(rewardAmount, CurrencyTypes::Coins, at, false);
-  } else {
-    DropPickup(at);
-  }
-}
-
-void PunchingBagBehaviour::DropPickup(glm::vec3 at) {
-  CurrenciesHandler* money = CurrenciesHandler::GetInstance();
-  Currency3D* pickup = money ? money->Get3DCurrency(CurrencyTypes::Coins) : nullptr;
-  if (!pickup) {
+  } else if (!money->Drop3DCurrency(rewardAmount, CurrencyTypes::Coins, at)) {
     platform::Log::Error("PunchingBagBehaviour '" + object().name() +
                          "': the coins have no pickup template; no coins dropped.");
-    return;
   }
-  platform::SceneObject& copy =
-      object().scene().Instantiate(pickup->object(), at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-  // Templates wait switched off in the level; the copy is the live pickup.
-  copy.SetActive(true);
-  auto* dropped = copy.GetComponent<Currency3D>();
-  if (!dropped) return;
-  // Drawn into named locals, in this order, so a seed gives the same drop everywhere.
-  const int side = platform::Random::Range(kPickupSideMin, kPickupSideMax);
-  const glm::vec3 spin = platform::Random::InsideUnitSphere() * kPickupTorque;
-  dropped->Set(CurrencyTypes::Coins, rewardAmount,
-               glm::vec3(static_cast<float>(side), kPickupLift, 0.0f), spin);
 }
 
 void PunchingBagBehaviour::OnPlayerTouched() {

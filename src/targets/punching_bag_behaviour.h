@@ -25,10 +25,6 @@ class PunchingBagBehaviour : public platform::Component, public IDamagable {
  public:
   static constexpr float kThrowForce = 1000.0f;  // plain force mode, at the bag's centre
   static constexpr float kThrowRadiusMetres = 3.0f;
-  static constexpr float kPickupLift = 350.0f;  // a dropped pickup's upward start force
-  static constexpr int kPickupSideMin = -150;   // its sideways start force, drawn in [min, max)
-  static constexpr int kPickupSideMax = 150;
-  static constexpr float kPickupTorque = 350.0f;
 
   // Contract.
   platform::Transform& transform() const override { return Component::transform(); }
@@ -64,7 +60,6 @@ class PunchingBagBehaviour : public platform::Component, public IDamagable {
  private:
   void Die();
   void PayCoins();
-  void DropPickup(glm::vec3 at);
 
   platform::Ref<platform::Transform> _hitPos;
   platform::Ref<platform::Collider> _collider;

@@ -130,6 +130,24 @@ Currency3D* CurrenciesHandler::Get3DCurrency(CurrencyTypes type) const {
   return c ? c->Get3DCurrency() : nullptr;
 }
 
+Currency3D* CurrenciesHandler::Drop3DCurrency(int64_t amount, CurrencyTypes type,
+                                              glm::vec3 worldPos) {
+  Currency3D* pickup = Get3DCurrency(type);
+  if (!pickup) return nullptr;
+  // Drawn into named locals, in this order, so a seed gives the same drop everywhere.
+  const int side = platform::Random::Range(kDropSideForceMin, kDropSideForceEnd);
+  const glm::vec3 spin = platform::Random::InsideUnitSphere() * kDropTorque;
+  platform::SceneObject& copy = pickup->object().scene().Instantiate(
+      pickup->object(), worldPos, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  // Levels keep the template switched off; the copy is the live pickup.
+  copy.SetActive(true);
+  auto* dropped = copy.GetComponent<Currency3D>();
+  if (dropped) {
+    dropped->Set(type, amount, glm::vec3(static_cast<float>(side), kDropUpForce, 0.0f), spin);
+  }
+  return dropped;
+}
+
 platform::SpriteRef CurrenciesHandler::GetCurrencyIcon(CurrencyTypes type) const {
   const Currency* c = Find(type);
   return c ? c->Icon() : platform::SpriteRef{};

@@ -34,7 +34,11 @@ class CurrenciesHandler : public platform::Component {
   static constexpr int kMaxIcons = 20;
   static constexpr float kIconBusySeconds = 1.5f;
   static constexpr float kPieceTorque = 200.0f;
-  static constexpr float kBurstRadius = 500.0f;  // canvas units around the icons' parent
+  static constexpr float kBurstRadius = 500.0f;   // canvas units around the icons' parent
+  static constexpr float kDropUpForce = 350.0f;   // a dropped pickup's upward start force
+  static constexpr int kDropSideForceMin = -150;  // its sideways start force, in [min, end)
+  static constexpr int kDropSideForceEnd = 150;
+  static constexpr float kDropTorque = 350.0f;
 
   CurrenciesHandler();
 
@@ -58,6 +62,10 @@ class CurrenciesHandler : public platform::Component {
   platform::SpriteRef GetCurrencyIcon(CurrencyTypes type) const;
   std::string GetCurrencyName(CurrencyTypes type) const;
 
+  /// Drops one live copy of the currency's pickup template at `worldPos`, carrying `amount`,
+  /// pushed up, a random way sideways and with a random spin (what a broken bag or a beaten enemy
+  /// leaves behind). nullptr, with nothing dropped, when the level has no template.
+  Currency3D* Drop3DCurrency(int64_t amount, CurrencyTypes type, glm::vec3 worldPos);
   /// Bursts up to 20 physical pieces at `worldPos`; each turns into an icon that flies to the
   /// counter. Credits exactly `amount` before the multiplier (the remainder rides on the last
   /// piece); a fake spawn credits nothing. Nothing happens below 1.
