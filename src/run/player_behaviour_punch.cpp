@@ -8,7 +8,7 @@
 #include "helpers/number_extensions.h"
 #include "levelflow/audio_manager.h"
 #include "levelflow/message_manager.h"
-#include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/haptics/haptics.h"
 #include "platform/physics/physics.h"
 #include "platform/services/random.h"
@@ -26,8 +26,7 @@ constexpr float kPunchPitchSpread = 0.1f;
 // Damage is divided by this before the shake curve is read.
 constexpr float kShakeDamageScale = 10.0f;
 
-float Now() { return static_cast<float>(platform::Engine::Current().clock().time()); }
-float FrameSeconds() { return platform::Engine::Current().clock().deltaTime(); }
+float Now() { return static_cast<float>(platform::Time::GameSeconds()); }
 
 }  // namespace
 
@@ -89,7 +88,7 @@ platform::Routine PlayerBehaviour::SetTargetEnum(platform::Ref<platform::Transfo
       paceLost = true;
       break;
     }
-    t += FrameSeconds() * Speed() * kForwardRatePerSecond;
+    t += platform::Time::FrameSeconds() * Speed() * kForwardRatePerSecond;
     if (checksTarget) {
       if (!damageable) {
         abandoned = true;
@@ -145,7 +144,7 @@ platform::Routine PlayerBehaviour::SetTargetEnum(platform::Ref<platform::Transfo
   // Return: the fist comes back towards the hand from wherever it got to.
   while (!paceLost && t > 0.0f) {
     if (Speed() <= 0.0f) break;
-    t -= FrameSeconds() * Speed() * kReturnRatePerSecond;
+    t -= platform::Time::FrameSeconds() * Speed() * kReturnRatePerSecond;
     arm = isRight ? rightArm.get() : leftArm.get();
     const glm::vec3 hand =
         arm && arm->handBone ? arm->handBone->position() : Component::transform().position();
