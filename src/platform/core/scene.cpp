@@ -102,7 +102,8 @@ void Scene::DestroyImmediate(SceneObject& object) {
   // Children first, so a parent's OnDestroy still finds nothing half gone above it.
   const std::vector<Transform*> children = object.transform().children_;
   for (Transform* child : children) DestroyImmediate(child->object());
-  for (auto& c : object.components_) KillComponent(*c);
+  // Index loop: an OnDestroy may add a component (refused, but it may move the list).
+  for (size_t i = 0; i < object.components_.size(); ++i) KillComponent(*object.components_[i]);
   object.transform().DetachFromParent();
   KillObject(object);
 }

@@ -38,6 +38,15 @@ class Dropper : public Component {
   void OnDestroy() override { object().scene().CreateObject("Dropped"); }
 };
 
+// Tries to leave more of itself behind on its own object when it goes, which is refused.
+class Grower : public Component {
+ public:
+  static constexpr int kTries = 16;  // enough to move the object's component list in memory
+  void OnDestroy() override {
+    for (int i = 0; i < kTries; ++i) object().AddComponent<Marker>();
+  }
+};
+
 std::vector<std::string> gLife;  // outside the components: read after their memory is gone
 
 // Records its hooks by object name, and can pass destruction on to others from its OnDestroy.
@@ -228,6 +237,20 @@ TEST_F(SceneTest, ADestroyAskedForByAnOnDestroyCompletesInTheSameFlush) {
   EXPECT_EQ(scene().objectCount(), 1u);
 }
 
+// The destroy walk over an object's components survives an OnDestroy that adds to them.
+TEST_F(SceneTest, AComponentAddedByAnOnDestroyIsRefusedAndTheRestStillGo) {
+  SceneObject& o = scene().CreateObject("O");
+  o.AddComponent<Grower>();
+  Marker& after = o.AddComponent<Marker>();
+  scene().DestroyImmediate(o);
+  EXPECT_EQ(after.destroyed, 1) << "the component after the grower still gets its OnDestroy";
+  std::vector<Marker*> left;
+  o.GetComponents(left);
+  EXPECT_TRUE(left.empty());
+  RunFrames(1);
+  EXPECT_EQ(scene().objectCount(), 0u);
+}
+
 }  // namespace
 
 namespace {
@@ -238,6 +261,7 @@ namespace {
   r.RegisterComponent<Marker>("SceneTestMarker");
   r.RegisterComponent<Dropper>("SceneTestDropper");
   r.RegisterComponent<Lifecycle>("SceneTestLifecycle");
+  r.RegisterComponent<Grower>("SceneTestGrower");
   return true;
 }();
 }  // namespace
