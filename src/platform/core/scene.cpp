@@ -145,15 +145,6 @@ void Scene::GetRootObjects(std::vector<SceneObject*>& out) const {
 
 void Scene::OnComponentAttached(Component& c) {
   c.creationOrder_ = nextCreationOrder_++;
-  if (c.object_->destroyed_) {
-    // Added to an object already destroyed: it goes with it, and no hook list may keep it.
-    Log::Error("AddComponent: '" + c.object_->name() + "' is destroyed; " +
-               std::string(c.typeName_) + " is not added");
-    c.destroyed_ = true;
-    c.Kill();
-    dirty_ = true;
-    return;
-  }
   for (Hook h : {kHookFrame, kHookPhysicsStep, kHookAfterAnimation, kHookDrawDebug}) {
     if (c.hookMask_ & h) hookLists_[HookIndex(h)].push_back(&c);
   }

@@ -1,6 +1,8 @@
 // Scene objects: lookups, destruction and Ref liveness, keeping across loads.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -164,13 +166,12 @@ TEST_F(SceneTest, ADestroyedObjectTakesNoParentChildrenOrComponents) {
   child.transform().SetParent(&dead.transform());
   dead.transform().SetParent(&live.transform());  // its memory goes at the end of the frame
   platform::TypeRegistry::Get().RegisterComponent<Ticker>("SceneTestTicker");
-  dead.AddComponent<Ticker>().frames = &frames;
+  EXPECT_THROW(dead.AddComponent<Ticker>().frames = &frames, std::logic_error);
   RunFrames(2);
   EXPECT_EQ(child.transform().parent(), nullptr);
   EXPECT_EQ(live.transform().childCount(), 0);
   EXPECT_EQ(frames, 0);
   EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, "'Dead' is destroyed; 'Child'"));
-  EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, "is not added"));
   EXPECT_EQ(scene().objectCount(), 2u);
 }
 
@@ -237,6 +238,40 @@ TEST_F(SceneTest, ADestroyAskedForByAnOnDestroyCompletesInTheSameFlush) {
   EXPECT_EQ(scene().objectCount(), 1u);
 }
 
+class Unregistered : public Component {};
+
+// However it is asked for, a component that cannot be added fails the same way: a throw naming
+// the object, and nothing added.
+TEST_F(SceneTest, WhatCannotBeAddedThrowsNamingTheObjectAndAddsNothing) {
+  SceneObject& live = scene().CreateObject("Live");
+  SceneObject& dead = scene().CreateObject("Dead");
+  dead.AddComponent<Marker>();
+  scene().DestroyImmediate(dead);
+  struct Case {
+    const char* what;
+    SceneObject* object;
+    std::function<void(SceneObject&)> add;
+  };
+  const Case cases[] = {
+      {"an unregistered type", &live, [](SceneObject& o) { o.AddComponent<Unregistered>(); }},
+      {"an unknown name", &live, [](SceneObject& o) { o.AddComponentByName("NoSuchType"); }},
+      {"a destroyed object", &dead, [](SceneObject& o) { o.AddComponent<Marker>(); }},
+      {"a destroyed object, by name", &dead,
+       [](SceneObject& o) { o.AddComponentByName("SceneTestMarker"); }},
+  };
+  for (const Case& c : cases) {
+    const size_t before = c.object->components().size();
+    try {
+      c.add(*c.object);
+      ADD_FAILURE() << c.what << ": added";
+    } catch (const std::logic_error& e) {
+      EXPECT_NE(std::string(e.what()).find("'" + c.object->name() + "'"), std::string::npos)
+          << c.what << ": " << e.what();
+    }
+    EXPECT_EQ(c.object->components().size(), before) << c.what;
+  }
+}
+
 // The destroy walk over an object's components survives an OnDestroy that adds to them.
 TEST_F(SceneTest, AComponentAddedByAnOnDestroyIsRefusedAndTheRestStillGo) {
   SceneObject& o = scene().CreateObject("O");
@@ -244,6 +279,7 @@ TEST_F(SceneTest, AComponentAddedByAnOnDestroyIsRefusedAndTheRestStillGo) {
   Marker& after = o.AddComponent<Marker>();
   scene().DestroyImmediate(o);
   EXPECT_EQ(after.destroyed, 1) << "the component after the grower still gets its OnDestroy";
+  EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, "'O' is destroyed; SceneTestMarker"));
   std::vector<Marker*> left;
   o.GetComponents(left);
   EXPECT_TRUE(left.empty());
