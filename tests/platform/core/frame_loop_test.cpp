@@ -10,7 +10,7 @@
 #include "platform/core/time.h"
 #include "platform/core/type_registry.h"
 #include "platform/services/log.h"
-#include "support/engine_fixture.h"
+#include "support/core_fixture.h"
 
 using namespace platform;
 
@@ -107,7 +107,7 @@ class PhysicsRecorder : public EngineSystem {
   void Render() override { gTrace.push_back("render"); }
 };
 
-class FrameLoopTest : public testing_support::EngineFixture {
+class FrameLoopTest : public testing_support::CoreFixture {
  protected:
   FrameLoopTest() { gTrace.clear(); }
 };

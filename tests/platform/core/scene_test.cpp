@@ -11,7 +11,7 @@
 #include "platform/core/scene_loader.h"
 #include "platform/core/type_registry.h"
 #include "platform/services/log.h"
-#include "support/engine_fixture.h"
+#include "support/core_fixture.h"
 
 using namespace platform;
 
@@ -66,7 +66,7 @@ class Lifecycle : public Component {
   }
 };
 
-class SceneTest : public testing_support::EngineFixture {
+class SceneTest : public testing_support::CoreFixture {
  protected:
   SceneTest() {
     gLife.clear();
