@@ -60,7 +60,7 @@ float MovementHandler::Swerve() {
   const float delta = pointerX - previous;
   lastPos = pointerX;
 
-  float step = delta / (static_cast<float>(screenWidth) / (swerveRange * 2.0f * swerveSpeed));
+  float step = delta / PixelsPerTrackUnit(screenWidth);
   if (std::isnan(step)) step = 0.0f;  // a zero-width screen with no drag
   glm::vec3 p = player->position();
   p.x = ClampTo(p.x + step, -swerveRange, swerveRange);

@@ -30,6 +30,15 @@ float Now() { return static_cast<float>(platform::Time::GameSeconds()); }
 
 }  // namespace
 
+// Written next to the routine it sums up: wind-up, forward travel, return, the impact's hold.
+float PlayerBehaviour::PunchPeriodSeconds() const {
+  if (Speed() <= 0.0f) return 0.0f;
+  const float punch =
+      (punchAnimDelay + 1.0f / kForwardRatePerSecond + 1.0f / kReturnRatePerSecond) / Speed() +
+      kImpactHoldSeconds;
+  return std::max(attackDelay, punch);
+}
+
 void PlayerBehaviour::EndPunch() {
   xFunc = nullptr;
   isAttacking = false;
