@@ -7,6 +7,7 @@ readme=$1
 punchline=$2
 work=$3
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
+export PUNCHLINE_DATA_DIR="$work/data"  # for the examples that name no folder
 fail() { echo "FAIL: $*" >&2; exit 1; }
 says() { tr '\n' ' ' < "$readme" | grep -q -F "$1" || fail "the README no longer says: $1"; }
 
