@@ -9,11 +9,11 @@
 
 #include "app/engine_wiring.h"
 #include "app/headless_runner.h"
+#include "levelflow/level_state.h"
 #include "platform/core/engine.h"
 #include "platform/null/in_memory_store.h"
 #include "platform/services/log.h"
 #include "platform/services/random.h"
-#include "levelflow/level_state.h"
 #include "progression/stored_state/save_load_manager.h"
 #include "run/player_behaviour.h"
 #include "support/engine_fixture.h"

@@ -100,7 +100,7 @@ TEST_F(AudioSystemTest, AVoiceRemovedFromTheMiddleLeavesTheOthersBoundToTheirSou
   AudioSource& c = MakeSource("backgroundMusic1", "C");
   AudioSource& d = MakeSource("backgroundMusic1", "D");
   for (AudioSource* s : {&a, &b, &c, &d}) s->Play();  // voices 0 to 3
-  scene().Destroy(b.object());                         // the last one takes its place
+  scene().Destroy(b.object());                        // the last one takes its place
   RunFrames(1);
   scene().Destroy(d.object());  // the one that moved
   RunFrames(1);
@@ -147,7 +147,9 @@ class PitchNotingBackend final : public platform::AudioBackend {
   bool needsSamples() const override { return false; }
   int CreateVoice() override { return device_.CreateVoice(); }
   void DestroyVoice(int voice) override { device_.DestroyVoice(voice); }
-  void SetClip(int voice, const platform::AudioClip* clip) override { device_.SetClip(voice, clip); }
+  void SetClip(int voice, const platform::AudioClip* clip) override {
+    device_.SetClip(voice, clip);
+  }
   void SetGain(int voice, float gain) override { device_.SetGain(voice, gain); }
   void SetPitch(int voice, float pitch, double now) override {
     asked_.push_back(pitch);
