@@ -109,6 +109,7 @@ int RunWindowed(const app::Options& o, const std::filesystem::path& dataDir, Dri
                            .controllerRumble = true,
                            .dataDir = dataDir,
                            .renderer = app::RendererBackend::Gl});
+  engine.SetDebugKeys(o.debug);
   platform::InputSystem* input = engine.GetSystem<platform::InputSystem>();
   window.SetSink([input](const platform::InputEvent& e) { input->Push(e); });
   if (drive.replay && (drive.replay->screen != size || drive.replay->frameSeconds.empty())) {
@@ -195,6 +196,7 @@ int main(int argc, char** argv) {
     } else {
       platform::Engine engine(AssetsDir());
       app::WireEngine(engine, {.dataDir = dataDir});
+      engine.SetDebugKeys(o.debug);
       if (drive.replay) engine.SetScreenSize(drive.replay->screen.x, drive.replay->screen.y);
       engine.LoadSceneImmediate(drive.scene);
       app::PlaySession session = drive.Session(engine, o);
