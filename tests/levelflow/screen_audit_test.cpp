@@ -522,6 +522,7 @@ TEST_P(ScreenAuditTest, EveryScreenOfTheFirstLevelIsWhole) {
   Press("F");
   Wait(InGameUI::kFailDelaySeconds + 0.5);
   ASSERT_TRUE(Shown("Level Fail Panel"));
+  EXPECT_TRUE(Shown("Level Fail Panel/Fail Reason")) << "the fail screen says why";
   Audit("fail");
 }
 

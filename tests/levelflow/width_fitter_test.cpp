@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "level_run_fixture.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
 #include "platform/ui/rect_transform.h"
 
 namespace {
@@ -35,7 +37,13 @@ TEST_F(WidthFitTest, TheCollectionsWindowsAndOffersStayOnScreenOnATallPhone) {
     ASSERT_TRUE(Open(1));
     RunFrames(2);
     std::vector<WidthFitter*> fitters;
-    scene().componentIndex().Collect(fitters);
+    std::vector<platform::Transform*> open = {&InGameUI::instance->transform()};
+    while (!open.empty()) {  // the closed panels too
+      platform::Transform* t = open.back();
+      open.pop_back();
+      if (auto* f = t->object().GetComponent<WidthFitter>()) fitters.push_back(f);
+      for (int i = 0; i < t->childCount(); ++i) open.push_back(t->GetChild(i));
+    }
     ASSERT_GE(fitters.size(), 4u) << "the two offers, the pack's window and the card panel";
     for (WidthFitter* fitter : fitters) {
       // Inactive panels are fitted when they open.
