@@ -56,16 +56,15 @@ struct Box {
   bool Empty() const { return x1 - x0 <= 0 || y1 - y0 <= 0; }
   Box Clip(const glm::ivec4& s) const {
     return {std::max(x0, static_cast<float>(s.x)), std::max(y0, static_cast<float>(s.y)),
-            std::min(x1, static_cast<float>(s.x + s.z)), std::min(y1, static_cast<float>(s.y + s.w))};
+            std::min(x1, static_cast<float>(s.x + s.z)),
+            std::min(y1, static_cast<float>(s.y + s.w))};
   }
   /// Overlap by more than `slack` pixels both ways.
   bool Overlaps(const Box& o, float slack = 1.0f) const {
     return std::min(x1, o.x1) - std::max(x0, o.x0) > slack &&
            std::min(y1, o.y1) - std::max(y0, o.y0) > slack;
   }
-  bool Contains(const Box& o) const {
-    return x0 <= o.x0 && y0 <= o.y0 && x1 >= o.x1 && y1 >= o.y1;
-  }
+  bool Contains(const Box& o) const { return x0 <= o.x0 && y0 <= o.y0 && x1 >= o.x1 && y1 >= o.y1; }
 };
 
 std::string Show(const Box& b) {
@@ -169,8 +168,8 @@ class ScreenAuditTest : public levelflow_testing::LevelRunFixture,
   }
   glm::vec2 CentreOf(SceneObject& o) {
     platform::Canvas::ForceLayout();
-    const auto r = platform::InterfaceRaycaster::ScreenRect(
-        *o.GetComponent<platform::RectTransform>());
+    const auto r =
+        platform::InterfaceRaycaster::ScreenRect(*o.GetComponent<platform::RectTransform>());
     return r ? r->center() : glm::vec2(-1.0f);
   }
   /// Presses and releases the pointer at the centre of the element, through the input system.
@@ -198,10 +197,10 @@ class ScreenAuditTest : public levelflow_testing::LevelRunFixture,
           platform::Screenshot::ReadBackBuffer(engine->screenWidth(), engine->screenHeight());
       window_->Swap();
       std::filesystem::create_directories(shotDir_);
-      shot.WritePng((std::filesystem::path(shotDir_) /
-                     (screen + "_" + std::to_string(GetParam().width) + "x" +
-                      std::to_string(GetParam().height) + ".png"))
-                        .string());
+      shot.WritePng(
+          (std::filesystem::path(shotDir_) / (screen + "_" + std::to_string(GetParam().width) +
+                                              "x" + std::to_string(GetParam().height) + ".png"))
+              .string());
     }
     platform::Canvas::ForceLayout();
     builder_.Build(*engine, list_);
@@ -257,7 +256,9 @@ class ScreenAuditTest : public levelflow_testing::LevelRunFixture,
     if (q.scissor >= 0) b = b.Clip(list_.scissors[static_cast<size_t>(q.scissor)]);
     return b;
   }
-  bool Visible(const DrawList::UiQuad& q) { return !q.world && Alpha(q) > 0.02f && !Drawn(q).Empty(); }
+  bool Visible(const DrawList::UiQuad& q) {
+    return !q.world && Alpha(q) > 0.02f && !Drawn(q).Empty();
+  }
 
   // Every control a player can see takes a press at its centre: nothing drawn over it catches it.
   void CheckControlsTakeTheirPresses() {
@@ -281,7 +282,9 @@ class ScreenAuditTest : public levelflow_testing::LevelRunFixture,
         if (IsControl(t->object())) taker = &t->object();
       }
       EXPECT_EQ(taker, o) << o->name() << ": a press at its centre goes to "
-                          << (taker ? taker->name() : hit ? hit->name() + " (no control)" : "the game");
+                          << (taker ? taker->name()
+                              : hit ? hit->name() + " (no control)"
+                                    : "the game");
     }
   }
   /// Something drawn after the control, not part of it, hides its centre (a panel's window, or
@@ -308,8 +311,8 @@ class ScreenAuditTest : public levelflow_testing::LevelRunFixture,
     for (platform::Transform* t = o.transform().parent(); t; t = t->parent()) {
       auto* mask = t->object().GetComponent<platform::RectMask>();
       if (!mask || !mask->enabled()) continue;
-      const auto r =
-          platform::InterfaceRaycaster::ScreenRect(*t->object().GetComponent<platform::RectTransform>());
+      const auto r = platform::InterfaceRaycaster::ScreenRect(
+          *t->object().GetComponent<platform::RectTransform>());
       if (r && !(c.x >= r->x && c.x < r->x + r->width && c.y >= r->y && c.y < r->y + r->height))
         return true;
     }
@@ -357,8 +360,8 @@ class ScreenAuditTest : public levelflow_testing::LevelRunFixture,
         if (p.element == q.element) continue;
         EXPECT_FALSE(Drawn(p).Overlaps(Drawn(q)))
             << "\"" << list_.labels[static_cast<size_t>(p.label)].text << "\" (" << NameOf(p)
-            << ") and \"" << list_.labels[static_cast<size_t>(q.label)].text << "\" ("
-            << NameOf(q) << ") overlap at " << Show(Drawn(p)) << " and " << Show(Drawn(q));
+            << ") and \"" << list_.labels[static_cast<size_t>(q.label)].text << "\" (" << NameOf(q)
+            << ") overlap at " << Show(Drawn(p)) << " and " << Show(Drawn(q));
       }
     }
   }
@@ -372,8 +375,9 @@ class ScreenAuditTest : public levelflow_testing::LevelRunFixture,
       const Box d = Drawn(q);
       auto [it, made] = pictures.try_emplace(q.element.slot, d);
       Box& u = it->second;
-      if (!made) u = {std::min(u.x0, d.x0), std::min(u.y0, d.y0), std::max(u.x1, d.x1),
-                      std::max(u.y1, d.y1)};
+      if (!made)
+        u = {std::min(u.x0, d.x0), std::min(u.y0, d.y0), std::max(u.x1, d.x1),
+             std::max(u.y1, d.y1)};
       if (u.Contains(b)) return true;
     }
     return false;
@@ -409,7 +413,7 @@ class ScreenAuditTest : public levelflow_testing::LevelRunFixture,
   }
 
   static constexpr float kCoveringAlpha = 0.3f;  // a panel's dim backdrop and up
-  static constexpr float kMinTextPixels = 11;  // at 540 × 960, scaled with the screen
+  static constexpr float kMinTextPixels = 11;    // at 540 × 960, scaled with the screen
   static constexpr float kBaseWidth = 540, kBaseHeight = 960;
 
   std::string shotDir_;
@@ -442,9 +446,10 @@ TEST_P(ScreenAuditTest, EveryScreenOfTheFirstLevelIsWhole) {
   EXPECT_FALSE(InGameUI::instance->levelStarted);
   Wait(0.5);
   Audit("collection");
-  platform::Transform* grid = Find("Card Collection/Screen/Card Scroll/Card Grid")
-                                  ? &Find("Card Collection/Screen/Card Scroll/Card Grid")->transform()
-                                  : nullptr;
+  platform::Transform* grid =
+      Find("Card Collection/Screen/Card Scroll/Card Grid")
+          ? &Find("Card Collection/Screen/Card Scroll/Card Grid")->transform()
+          : nullptr;
   ASSERT_TRUE(grid && grid->childCount() > 0);
   TapAt(CentreOf(grid->GetChild(0)->object()));
   Wait(0.5);
