@@ -119,7 +119,11 @@ bool IsControl(const SceneObject& o) {
 
 // The run's own interface, which every panel must cover.
 const char* const kRunInterface[] = {"Top Bar", "Progress Slider", "Year Panel",
-                                     "Tap To Start Panel"};
+                                     "Tap To Start Panel", "Coin Flights"};
+// The prize's coin icons fly out over the completion panel to the counter, as they should.
+bool MayShowOver(const std::string& group, const std::string& panel) {
+  return group == "Coin Flights" && panel == "Level Complete Panel";
+}
 // Panels a screen may open, under the level interface.
 const char* const kPanels[] = {"Pause Panel",
                                "Level End Stats",
@@ -401,7 +405,7 @@ class ScreenAuditTest : public levelflow_testing::LevelRunFixture,
         const std::string group = GroupOf(q);
         const bool run = std::any_of(std::begin(kRunInterface), std::end(kRunInterface),
                                      [&](const char* r) { return group == r; });
-        if (!run || !Visible(q)) continue;
+        if (!run || !Visible(q) || MayShowOver(group, panel)) continue;
         for (const Box& b : area) {
           if (!Drawn(q).Overlaps(b)) continue;
           ADD_FAILURE() << NameOf(q) << " of the run's " << group << " is drawn over the open "
