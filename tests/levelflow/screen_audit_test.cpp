@@ -118,8 +118,8 @@ bool IsControl(const SceneObject& o) {
 }
 
 // The run's own interface, which every panel must cover.
-const char* const kRunInterface[] = {"Top Bar", "Progress Slider", "Year Panel",
-                                     "Tap To Start Panel", "Coin Flights"};
+const char* const kRunInterface[] = {"Top Bar",   "Progress Slider",    "Year Panel",
+                                     "Stat Shop", "Tap To Start Panel", "Coin Flights"};
 // The prize's coin icons fly out over the completion panel to the counter, as they should.
 bool MayShowOver(const std::string& group, const std::string& panel) {
   return group == "Coin Flights" && panel == "Level Complete Panel";
@@ -442,6 +442,13 @@ TEST_P(ScreenAuditTest, EveryScreenOfTheFirstLevelIsWhole) {
   Tap("Pause Panel/Pause Window/Resume Button");
   Wait(0.3);
   ASSERT_FALSE(Shown("Pause Panel"));
+
+  // A shop row, its buy control (not affordable yet) and the space around them start nothing.
+  for (const char* row :
+       {"Stat Shop/Rate Row", "Stat Shop/Rate Row/Buy Button", "Stat Shop/Income Row/Name"}) {
+    Tap(row);
+    EXPECT_FALSE(InGameUI::instance->levelStarted) << "a press on " << row << " started the run";
+  }
 
   // The collection: a card panel, a pack revealed, and the pack level's popup after fifty cards.
   CurrenciesHandler::GetInstance()->UpdateCurrency(5000, CurrencyTypes::Coins, false, false);
