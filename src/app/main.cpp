@@ -119,6 +119,7 @@ int RunWindowed(const app::Options& o, const std::filesystem::path& dataDir, Dri
                            .controllerRumble = true,
                            .dataDir = dataDir,
                            .renderer = app::RendererBackend::Gl});
+  engine.SetDebugKeys(o.debug);
   platform::InputSystem* input = engine.GetSystem<platform::InputSystem>();
   if (drive.replay && drive.replay->screen != size) {
     // Pointer positions are the recording's screen pixels: another size plays another game.
@@ -214,6 +215,7 @@ int main(int argc, char** argv) {
     } else {
       platform::Engine engine(AssetsDir());
       app::WireEngine(engine, {.dataDir = dataDir});
+      engine.SetDebugKeys(o.debug);
       if (drive.replay) engine.SetScreenSize(drive.replay->screen.x, drive.replay->screen.y);
       engine.LoadSceneImmediate(drive.scene);
       app::PlaySession session = drive.Session(engine, o);

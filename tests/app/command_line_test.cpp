@@ -104,12 +104,16 @@ TEST(CommandLineTest, ReadsThePlayOptions) {
   EXPECT_EQ(r.options.levels, 9);
   EXPECT_EQ(r.options.record, "run.json");
   EXPECT_FALSE(r.options.framesSet);
+  EXPECT_FALSE(r.options.debug) << "a player's game has no debug keys";
   r = Parse({"--headless", "--replay", "/dev/null", "--levels", "2"});
   ASSERT_EQ(r.outcome, app::CommandLine::Outcome::Run) << r.message;
   EXPECT_EQ(r.options.replay, "/dev/null");
   EXPECT_FALSE(r.options.autoplay);
   r = Parse({"--levels", "2"});
   ASSERT_EQ(r.outcome, app::CommandLine::Outcome::Run) << "a window's player ends levels by hand";
+  r = Parse({"--debug"});
+  ASSERT_EQ(r.outcome, app::CommandLine::Outcome::Run) << r.message;
+  EXPECT_TRUE(r.options.debug);
 }
 
 TEST(CommandLineTest, HelpExitsWithZero) {
