@@ -35,10 +35,11 @@ inline std::string CoinCounterObjects(float multiplier = 1.0f) {
                          {"type": "Animator", "fields": {"controller": "ui_pop_animator"}}]},
          {"prefab": "coin_icon", "id": "icon", "active": false}]},
       {"prefab": "coin_piece", "id": "piece", "active": false},
-      )" + CoinHandlerObject("handler", R"("canvas": "#canvas", "floatingIcon": "#icon")",
-                             R"("icon": "coin", "iconScale": [0.8, 0.8, 0.8], "multiplier": )" +
-                                 std::to_string(multiplier) +
-                                 R"(, "amountText": "#counter", "anim": "#counter",
+      )" +
+         CoinHandlerObject("handler", R"("canvas": "#canvas", "floatingIcon": "#icon")",
+                           R"("icon": "coin", "iconScale": [0.8, 0.8, 0.8], "multiplier": )" +
+                               std::to_string(multiplier) +
+                               R"(, "amountText": "#counter", "anim": "#counter",
                          "pieceTemplate": "#piece", "iconTarget": "#counter")");
 }
 
