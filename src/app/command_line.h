@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -21,6 +22,11 @@ struct Options {
   int levels = 0;          // the run ends after this many level endings (0: no bound)
   std::string record;      // file the run's input and bot actions are written to ("" for none)
   std::string replay;      // recording that drives the run instead of the bot ("" for none)
+  float botSkill = 1.0f;   // how well the bot steers, 0 to 1
+  bool botSkillSet = false;     // --bot-skill was given: the run prints its difficulty table
+  std::string difficulty;       // file the run's difficulty table is written to as JSON
+  int untilLevel = 0;           // the run ends once this shown level is won (0: no such end)
+  std::vector<std::string> mergeDifficulty;  // tables to merge and print instead of a run
 };
 
 class CommandLine {
