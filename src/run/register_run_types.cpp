@@ -9,6 +9,7 @@
 #include "run/movement_handler.h"
 #include "run/obstacle_behaviour.h"
 #include "run/player_behaviour.h"
+#include "run/swerve_tutorial.h"
 #include "run/track_progress.h"
 #include "run/year_loss_rule.h"
 
@@ -23,4 +24,5 @@ void RegisterRunTypes() {
   registry.RegisterComponent<FinishHandler>("FinishHandler");
   registry.RegisterComponent<YearLossRule>("YearLossRule");
   registry.RegisterComponent<TrackProgress>("TrackProgress");
+  registry.RegisterComponent<SwerveTutorial>("SwerveTutorial");
 }
