@@ -8,6 +8,7 @@
 #include "run/hand_controller.h"
 #include "run/movement_handler.h"
 #include "run/obstacle_behaviour.h"
+#include "run/occlusion_fader.h"
 #include "run/player_behaviour.h"
 #include "run/swerve_tutorial.h"
 #include "run/track_progress.h"
@@ -25,4 +26,5 @@ void RegisterRunTypes() {
   registry.RegisterComponent<YearLossRule>("YearLossRule");
   registry.RegisterComponent<TrackProgress>("TrackProgress");
   registry.RegisterComponent<SwerveTutorial>("SwerveTutorial");
+  registry.RegisterComponent<OcclusionFader>("OcclusionFader");
 }
