@@ -20,8 +20,10 @@ namespace {
 // the margin takes in fighters walking out and bags swinging.
 constexpr float kBehindCameraUnits = 2.0f;
 constexpr float kPastRunnerUnits = 10.0f;
-// A mesh must end this far in front of the runner's nearest point to stand between.
+// A mesh must begin this far in front of the runner's nearest point to stand between, and end
+// within this far beyond its farthest.
 constexpr float kInFrontUnits = 0.05f;
+constexpr float kBeyondRunnerUnits = 3.0f;
 constexpr float kHuge = 1e9f;
 // Points nearer the camera than its near plane plus this are cut off.
 constexpr float kNearMarginUnits = 0.01f;
@@ -102,7 +104,10 @@ OcclusionFader::ScreenBox OcclusionFader::RunnerBox(const platform::Camera& came
 }
 
 bool OcclusionFader::Covers(const ScreenBox& mesh, const ScreenBox& runner) {
-  return mesh.valid && runner.valid && mesh.farDepth < runner.nearDepth - kInFrontUnits &&
+  // In front of the runner, or around it (a cabinet run through), but not the track itself,
+  // which reaches far beyond.
+  return mesh.valid && runner.valid && mesh.nearDepth < runner.nearDepth - kInFrontUnits &&
+         mesh.farDepth < runner.farDepth + kBeyondRunnerUnits &&
          runner.CoveredBy(mesh) >= kCoverFraction;
 }
 

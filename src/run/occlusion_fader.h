@@ -35,7 +35,8 @@ class OcclusionFader : public platform::Component {
   static ScreenBox BoxOf(const platform::Camera& camera, const platform::MeshRenderer& mesh);
   /// The screen box of the runner's body: its character's transform and standing height.
   static ScreenBox RunnerBox(const platform::Camera& camera, const platform::Transform& runner);
-  /// Whether `mesh` stands between the camera and the runner and covers it on screen.
+  /// Whether `mesh` stands between the camera and the runner (or around the runner, a little
+  /// beyond it at most) and covers it on screen.
   static bool Covers(const ScreenBox& mesh, const ScreenBox& runner);
 
   /// Standing height and half widths of the runner's body, world units.

@@ -66,7 +66,13 @@ class OcclusionFaderTest : public levelflow_testing::LevelRunFixture {
       bool between = false, opaque = false;
       for (const platform::MeshRenderer* m : meshes) {
         if (!m->enabled() || m->transform().IsChildOf(root)) continue;
-        if (!OcclusionFader::Covers(OcclusionFader::BoxOf(*camera, *m), runner)) continue;
+        // Anything reaching nearer the camera than the runner that hides a quarter of it,
+        // short of the track, which runs on far beyond.
+        const auto box = OcclusionFader::BoxOf(*camera, *m);
+        if (!box.valid || box.nearDepth >= runner.nearDepth || box.farDepth > runner.farDepth + 5 ||
+            runner.CoveredBy(box) < 0.25f) {
+          continue;
+        }
         between = true;
         for (const auto& mat : m->materials()) opaque = opaque || (mat && mat->color.a >= 1.0f);
       }
