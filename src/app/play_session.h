@@ -29,9 +29,9 @@ class PlaySession {
     int levels = 0;  // level endings that end the run; 0: no bound
     bool record = false;
     const autoplay::Recording* replay = nullptr;  // outlives the session
-    float botSkill = 1.0f;  // the bot's, 0 to 1
-    uint64_t seed = 1;      // seeds the bot's own draws
-    int untilLevel = 0;     // a win of this shown level ends the run; 0: no such end
+    float botSkill = 1.0f;                        // the bot's, 0 to 1
+    uint64_t seed = 1;                            // seeds the bot's own draws
+    int untilLevel = 0;  // a win of this shown level ends the run; 0: no such end
   };
 
   /// `out` gets the report lines (rule, purchases, level endings); `progress` the progress text.

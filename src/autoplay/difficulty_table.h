@@ -26,8 +26,8 @@ class DifficultyTable {
     int level = 0;
     int wins = 0;
     int losses = 0;
-    int firstTries = 0;  // runs that reached the level
-    int firstWins = 0;   // of those, the ones won at the first try
+    int firstTries = 0;     // runs that reached the level
+    int firstWins = 0;      // of those, the ones won at the first try
     double yearsLost = 0;   // over every try
     double wonSeconds = 0;  // summed over the won tries
     std::map<std::string, double> yearsBySection;

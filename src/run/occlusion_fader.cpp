@@ -47,9 +47,9 @@ OcclusionFader::ScreenBox Project(const platform::Camera& camera, const glm::mat
   std::array<glm::vec3, 8> world{};
   std::array<float, 8> depth{};
   for (int i = 0; i < 8; ++i) {
-    const glm::vec3 corner = center + glm::vec3((i & 1) ? half.x : -half.x,
-                                                (i & 2) ? half.y : -half.y,
-                                                (i & 4) ? half.z : -half.z);
+    const glm::vec3 corner =
+        center + glm::vec3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
+                           (i & 4) ? half.z : -half.z);
     world[i] = glm::vec3(toWorld * glm::vec4(corner, 1.0f));
     depth[i] = camera.WorldToScreenPoint(world[i]).z;
     box.nearDepth = std::min(box.nearDepth, depth[i]);

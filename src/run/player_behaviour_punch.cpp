@@ -73,9 +73,8 @@ platform::Routine PlayerBehaviour::SetTargetEnum(platform::Ref<platform::Transfo
   } else {
     const double windUpEnd =
         platform::Engine::Current().clock().time() + static_cast<double>(windUpSeconds);
-    co_await platform::Until([this, windUpEnd] {
-      return Speed() <= 0.0f || TimeReached(windUpEnd);
-    });
+    co_await platform::Until(
+        [this, windUpEnd] { return Speed() <= 0.0f || TimeReached(windUpEnd); });
   }
   if (anim) anim->SetFloat("attackSpeed", 1.0f);
   if (Speed() <= 0.0f) {

@@ -35,8 +35,7 @@ TEST(BotSkillTest, ACasualBotIsLateOffItsAimAndSlower) {
   const int stepAt = 60;
   const std::vector<float> aims = Aims(bot, 400, stepAt);
   const float most = (1.0f - skill) * BotSkill::kMostAimErrorUnits + 1e-5f;
-  const auto delay =
-      static_cast<int>(std::lround((1.0f - skill) * BotSkill::kMostReactionFrames));
+  const auto delay = static_cast<int>(std::lround((1.0f - skill) * BotSkill::kMostReactionFrames));
   for (int f = 0; f < stepAt + delay; ++f) {
     EXPECT_LE(std::fabs(aims[f]), most) << "frame " << f << ": not yet seen the new aim";
   }

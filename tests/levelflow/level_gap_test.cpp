@@ -53,16 +53,17 @@ bool FootprintOf(const platform::Collider& c, Footprint& out) {
     half = glm::vec3(sphere->radius() * std::max({s.x, s.y, s.z})) / glm::max(s, glm::vec3(1e-6f));
   } else if (const auto* capsule = dynamic_cast<const platform::CapsuleCollider*>(&c)) {
     half = glm::vec3(capsule->radius());
-    const int axis = capsule->direction() >= 0 && capsule->direction() <= 2 ? capsule->direction() : 1;
+    const int axis =
+        capsule->direction() >= 0 && capsule->direction() <= 2 ? capsule->direction() : 1;
     half[axis] = std::max(capsule->radius(), capsule->height() * 0.5f);
   } else {
     return false;
   }
   glm::vec3 lo(kInf), hi(-kInf);
   for (int i = 0; i < 8; ++i) {
-    const glm::vec3 corner = c.center() + glm::vec3((i & 1) ? half.x : -half.x,
-                                                    (i & 2) ? half.y : -half.y,
-                                                    (i & 4) ? half.z : -half.z);
+    const glm::vec3 corner =
+        c.center() + glm::vec3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
+                               (i & 4) ? half.z : -half.z);
     const glm::vec3 w = c.transform().TransformPoint(corner);
     lo = glm::min(lo, w);
     hi = glm::max(hi, w);

@@ -20,8 +20,8 @@
 namespace {
 
 struct Sight {
-  int longestHidden = 0;  // frames in a row the runner was covered by an opaque mesh
-  int framesBetween = 0;  // frames something stood between the camera and the runner
+  int longestHidden = 0;   // frames in a row the runner was covered by an opaque mesh
+  int framesBetween = 0;   // frames something stood between the camera and the runner
   float tallestLabel = 0;  // screen fraction of the tallest world label's glyphs
 };
 

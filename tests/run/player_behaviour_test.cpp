@@ -1,8 +1,8 @@
 // The player's character: stats derivation, the 0.1 s hit guard, a hit's message, knock-back and
 // red flash, death, the physics-step checks and their order, gates, the choice of the nearest
 // target, punch timing at two rates, landing and abandoning, the arms after animation, a
-// non-positive Rate that never starts nor hangs a punch (wind-up included), and the finish run. A level of the
-// authored player character under a runner, on Bullet.
+// non-positive Rate that never starts nor hangs a punch (wind-up included), and the finish run. A
+// level of the authored player character under a runner, on Bullet.
 #include "run/player_behaviour.h"
 
 #include <gtest/gtest.h>
@@ -473,8 +473,8 @@ TEST_F(PlayerBehaviourTest, APunchWhosePaceFallsToZeroOrBelowEndsAtOnce) {
     float rate;
     const char* phase;
   };
-  const Case cases[] = {{0, "wind-up"}, {-2, "wind-up"}, {0, "travel"}, {-2, "travel"},
-                        {0, "return"}};
+  const Case cases[] = {
+      {0, "wind-up"}, {-2, "wind-up"}, {0, "travel"}, {-2, "travel"}, {0, "return"}};
   TestTarget& target = MakeTarget("Target", 3.0f);
   flow->StartLevel();
   const float authoredDelay = player->punchAnimDelay;
