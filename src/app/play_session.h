@@ -13,6 +13,7 @@
 #include "autoplay/difficulty_ledger.h"
 #include "autoplay/level_watcher.h"
 #include "autoplay/recording.h"
+#include "platform/input/input_event.h"
 
 namespace platform {
 class Engine;
@@ -32,18 +33,23 @@ class PlaySession {
     float botSkill = 1.0f;                        // the bot's, 0 to 1
     uint64_t seed = 1;                            // seeds the bot's own draws
     int untilLevel = 0;  // a win of this shown level ends the run; 0: no such end
+    bool scripted = false;  // live input is ignored (a screenshot); a replay always is
   };
 
   /// `out` gets the report lines (rule, purchases, level endings); `progress` the progress text.
   PlaySession(platform::Engine& engine, Config config, Print out, Print progress);
 
+  /// A live event from the window, for the engine's input. A scripted run (a replay, a
+  /// screenshot) takes only the window's close: its input is its script's.
+  void TakeLiveInput(const platform::InputEvent& event);
   /// Call once the first scene is loaded, before the first frame.
   void Start();
   /// Before frame `frame` (from 0).
   void BeforeFrame(long long frame);
   /// After a frame; `framesDone` counts the frames run so far.
   void AfterFrame(long long framesDone);
-  /// The real seconds frame `frame` should last: a replay's recorded time, else `fallback`.
+  /// The real seconds frame `frame` should last: a replay's recorded time (the headless 1/60 s
+  /// for a recording made on even frames), else `fallback`.
   float FrameSeconds(long long frame, float fallback) const;
   /// The level bound is reached.
   bool done() const;
