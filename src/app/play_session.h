@@ -32,7 +32,7 @@ class PlaySession {
     const autoplay::Recording* replay = nullptr;  // outlives the session
     float botSkill = 1.0f;                        // the bot's, 0 to 1
     uint64_t seed = 1;                            // seeds the bot's own draws
-    int untilLevel = 0;  // a win of this shown level ends the run; 0: no such end
+    int untilLevel = 0;     // a win of this shown level ends the run; 0: no such end
     bool scripted = false;  // live input is ignored (a screenshot); a replay always is
   };
 
