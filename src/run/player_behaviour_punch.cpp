@@ -77,8 +77,7 @@ platform::Routine PlayerBehaviour::SetTargetEnum(platform::Ref<platform::Transfo
   if (windUpSeconds <= 0.0f) {
     co_await platform::NextFrame();
   } else {
-    const double windUpEnd =
-        platform::Time::GameSeconds() + static_cast<double>(windUpSeconds);
+    const double windUpEnd = platform::Time::GameSeconds() + static_cast<double>(windUpSeconds);
     co_await platform::Until(
         [this, windUpEnd] { return Speed() <= 0.0f || TimeReached(windUpEnd); });
   }
