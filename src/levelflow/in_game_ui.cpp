@@ -189,11 +189,11 @@ platform::Routine InGameUI::Load() {
   platform::Haptics::SelectionTick();
   PlayClick();
   if (transitionCircleAnim) transitionCircleAnim->SetBool("on", true);
-  SaveLoadManager::IncreaseFakeLevel();
-  co_await platform::RealSeconds(kNextLevelDelayRealSeconds);
   platform::Engine& engine = platform::Engine::Current();
   const int next = LevelSequence::NextIndex(engine.activeSceneIndex(), levelCountOfGame);
-  SaveLoadManager::SetLastPlayedLevel(next);
+  // Both keys before the wait, in one commit: a kill during it must not part them.
+  SaveLoadManager::MoveOnToLevel(next);
+  co_await platform::RealSeconds(kNextLevelDelayRealSeconds);
   engine.LoadScene(next);
 }
 

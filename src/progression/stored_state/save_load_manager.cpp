@@ -56,6 +56,13 @@ int32_t SaveLoadManager::GetLastPlayedLevel() { return Store().GetInt("lastPlaye
 void SaveLoadManager::IncreaseFakeLevel() { Store().SetInt("fakeLevel", OneMore(GetFakeLevel())); }
 int32_t SaveLoadManager::GetFakeLevel() { return Store().GetInt("fakeLevel", 1); }
 
+void SaveLoadManager::MoveOnToLevel(int32_t index) {
+  Store().WriteTogether([index] {
+    IncreaseFakeLevel();
+    SetLastPlayedLevel(index);
+  });
+}
+
 void SaveLoadManager::SetSoundVolume(float volume) { Store().SetFloat("soundVolume", volume); }
 float SaveLoadManager::GetSoundVolume() { return Store().GetFloat("soundVolume", 1.0f); }
 
