@@ -176,7 +176,7 @@ void CardsHandler::UpdatePurchaseUI() {
   if (priceText2) priceText2->SetText(NumberExtensions::ToUnitString(buyPrice2));
   const CurrenciesHandler* currencies = CurrenciesHandler::GetInstance();
   const auto canBuy = [&](int64_t price) {
-    return currencies && currencies->CanBuy(static_cast<float>(price), buyCurrencyType);
+    return currencies && currencies->CanBuy(price, buyCurrencyType);
   };
   const bool can1 = canBuy(buyPrice1);
   const bool can2 = canBuy(buyPrice2);
@@ -210,7 +210,7 @@ void CardsHandler::Purchase(int id) {
   if (!loaded_) Load();
   const int64_t price = id == 0 ? buyPrice1 : buyPrice2;
   CurrenciesHandler* currencies = CurrenciesHandler::GetInstance();
-  if (!currencies || !currencies->CanBuy(static_cast<float>(price), buyCurrencyType)) return;
+  if (!currencies || !currencies->CanBuy(price, buyCurrencyType)) return;
   if (!cards || cards->CardCount() == 0) {
     platform::Log::Error("CardsHandler: no card catalogue to draw from; nothing was bought.");
     return;

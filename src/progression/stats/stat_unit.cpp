@@ -53,7 +53,7 @@ bool StatUnit::CanBuy() const { return stat && stat->Level() < stat->MaxLevel();
 float StatUnit::GetEffect() const { return stat ? stat->GetEffect() : 0.0f; }
 
 void StatUnit::UpdatePurchaseUI() {
-  if (StatUI* ui = statUI.get()) ui->UpdateUI(static_cast<float>(price), CanBuy());
+  if (StatUI* ui = statUI.get()) ui->UpdateUI(price, CanBuy());
 }
 
 std::string StatUnit::EffectText(float effect) const {
@@ -78,13 +78,13 @@ void StatUnit::Buy() {
     return;
   }
   if (!CanBuy()) {
-    if (StatUI* ui = statUI.get()) ui->UpdateUI(static_cast<float>(price), false);
+    if (StatUI* ui = statUI.get()) ui->UpdateUI(price, false);
     return;
   }
   // The control is only interactable while affordable, but a balance spent elsewhere refreshes
   // the rows before it drops: never take more than there is.
   CurrenciesHandler* money = CurrenciesHandler::GetInstance();
-  if (!money || !money->CanBuy(static_cast<float>(price), owner->BuyCurrencyType())) {
+  if (!money || !money->CanBuy(price, owner->BuyCurrencyType())) {
     UpdatePurchaseUI();
     return;
   }
