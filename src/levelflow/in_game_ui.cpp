@@ -61,8 +61,8 @@ void InGameUI::OnFirstFrame() {
       engine.LoadScene(stored);  // at the end of the frame: the steps below still run here
     } else {
       platform::Log::Error(fmt::format(
-          "InGameUI: the stored level is build index {}, which the build list ({} scenes) lacks; "
-          "staying on build index {}.",
+          "InGameUI: the stored level is build index {} (\"lastPlayedLevel\"), which the build "
+          "list ({} scenes) lacks; staying on build index {}.",
           stored, engine.sceneCount(), engine.activeSceneIndex()));
     }
   }

@@ -12,6 +12,7 @@
 #include "platform/store/settings_store.h"
 #include "progression/currencies/currencies_handler.h"
 #include "progression/stats/stats_handler.h"
+#include "progression/stored_state/stored_range.h"
 #include "progression/stored_state/stored_text.h"
 
 namespace Velka::Stats {
@@ -32,7 +33,8 @@ void StatUnit::Init(StatsHandler& handler) {
     return;
   }
   stat->Init();
-  price = platform::SettingsStore::Current().GetInt(PriceKey(*stat), price);
+  // Prices only rise from the authored start: a lower one would sell levels cheap, or pay.
+  price = StoredRange::IntIn(PriceKey(*stat), price, std::numeric_limits<int32_t>::max(), price);
 
   StatUI* ui = statUI.get();
   if (!ui) return;
