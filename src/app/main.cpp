@@ -215,6 +215,10 @@ int main(int argc, char** argv) {
       app::HeadlessRunner::Summary summary = app::HeadlessRunner::Run(engine, frames, &session);
       code = drive.Finish(session, o, summary.frames);
       std::printf("%s\n", summary.Line().c_str());
+      if (summary.loadFailed) {
+        std::fprintf(stderr, "punchline: %s\n", engine.loadFailure().c_str());
+        code = 2;  // bad data, not a stuck level
+      }
     }
     store.Retry();  // the last kept writes, if the disk has room again
     platform::SettingsStore::SetCurrent(nullptr);
