@@ -107,8 +107,7 @@ TEST_F(LevelEndKillTest, TheShownLevelAndTheLevelToOpenAlwaysAgree) {
     close(fds[1]);
     testing_support::ChildGuard guard{child};
     int levelCount = 0;
-    ASSERT_EQ(read(fds[0], &levelCount, sizeof levelCount),
-              static_cast<ssize_t>(sizeof levelCount))
+    ASSERT_EQ(read(fds[0], &levelCount, sizeof levelCount), static_cast<ssize_t>(sizeof levelCount))
         << "kill " << k << ": the child did not run its frames";
     ASSERT_EQ(kill(child, SIGKILL), 0);
     close(fds[0]);

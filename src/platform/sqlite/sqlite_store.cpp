@@ -252,8 +252,8 @@ sqlite3_stmt* SqliteStore::BeginUpsert(std::string_view key, int64_t kind) {
   if (BindText(upsert_, 1, key) != SQLITE_OK || sqlite3_bind_int64(upsert_, 2, kind) != SQLITE_OK) {
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
-    throw StoreWriteError(fmt::format("settings store '{}': cannot write '{}': {}",
-                                      file_.string(), key, sqlite3_errmsg(db_)),
+    throw StoreWriteError(fmt::format("settings store '{}': cannot write '{}': {}", file_.string(),
+                                      key, sqlite3_errmsg(db_)),
                           false);
   }
   return upsert_;

@@ -90,8 +90,8 @@ bool RetryingStore::Retry() {
       refusing_ = true;
       const auto* write = dynamic_cast<const StoreWriteError*>(&e);
       Log::Warning(write && write->diskFull()
-                     ? std::string(kDiskFullMessage)
-                     : std::string("progress cannot be saved: ") + e.what());
+                       ? std::string(kDiskFullMessage)
+                       : std::string("progress cannot be saved: ") + e.what());
     }
     return false;
   }

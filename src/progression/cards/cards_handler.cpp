@@ -89,7 +89,8 @@ void CardsHandler::OnFirstFrame() {
 int CardsHandler::TopCardLevel(const Card& card) const {
   if (neededCardCountsPerRarity.empty()) return 0;
   const size_t last = neededCardCountsPerRarity.size() - 1;
-  const size_t row = std::min(static_cast<size_t>(std::max(0, static_cast<int>(card.Rarity()))), last);
+  const size_t row =
+      std::min(static_cast<size_t>(std::max(0, static_cast<int>(card.Rarity()))), last);
   return neededCardCountsPerRarity[row].Length();
 }
 

@@ -86,9 +86,7 @@ float SaveLoadManager::GetSoundVolume() {
 }
 
 void SaveLoadManager::SetHapticState(int32_t state) { Store().SetInt("hapticState", state); }
-bool SaveLoadManager::GetHapticState() {
-  return StoredRange::Int("hapticState").value_or(1) == 1;
-}
+bool SaveLoadManager::GetHapticState() { return StoredRange::Int("hapticState").value_or(1) == 1; }
 
 void SaveLoadManager::SetCardCounter(std::string_view key, int32_t count, int32_t level) {
   Store().WriteTogether([&] {

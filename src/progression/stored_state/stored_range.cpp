@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <set>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "platform/services/log.h"
 #include "platform/store/settings_store.h"

@@ -10,9 +10,9 @@
 
 #include "levelflow/in_game_ui.h"
 #include "platform/core/engine.h"
-#include "platform/ui/text_label.h"
 #include "platform/services/log.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text_label.h"
 #include "progression/cards/cards_handler.h"
 #include "progression/currencies/currencies_handler.h"
 #include "progression/stats/stat.h"
@@ -102,8 +102,8 @@ TEST_F(StoredRangesTest, EveryKeyOutsideItsRangeReadsAsAbsentOrClampedWithAWarni
        [](const Seen& s) { EXPECT_EQ(s.yearLevel, 50); }},
       {"stat level stored as text", [&] { store.SetString("Stat_Year", "7"); }, "Stat_Year",
        [](const Seen& s) { EXPECT_EQ(s.yearLevel, 0); }},
-      {"price below the row's start", [&] { store.SetInt("StatPrice年份", -100); },
-       "StatPrice年份", [&](const Seen& s) { EXPECT_EQ(s.yearPrice, fresh.yearPrice); }},
+      {"price below the row's start", [&] { store.SetInt("StatPrice年份", -100); }, "StatPrice年份",
+       [&](const Seen& s) { EXPECT_EQ(s.yearPrice, fresh.yearPrice); }},
       {"price above the start", [&] { store.SetInt("StatPrice年份", fresh.yearPrice + 9); },
        nullptr, [&](const Seen& s) { EXPECT_EQ(s.yearPrice, fresh.yearPrice + 9); }},
       {"negative balance", [&] { store.SetString("Currency_Coins", "-5"); }, "Currency_Coins",
@@ -128,15 +128,14 @@ TEST_F(StoredRangesTest, EveryKeyOutsideItsRangeReadsAsAbsentOrClampedWithAWarni
        [](const Seen& s) { EXPECT_FALSE(s.haptics); }},
       {"haptics stored as text", [&] { store.SetString("hapticState", "0"); }, "hapticState",
        [](const Seen& s) { EXPECT_TRUE(s.haptics); }},
-      {"record that is not a number", [&] { store.SetString("highScore", "nan,1,2"); },
-       "highScore", [&](const Seen& s) { EXPECT_EQ(s.record, fresh.record); }},
+      {"record that is not a number", [&] { store.SetString("highScore", "nan,1,2"); }, "highScore",
+       [&](const Seen& s) { EXPECT_EQ(s.record, fresh.record); }},
       {"record stored as an int", [&] { store.SetInt("highScore", 5); }, "highScore",
        [&](const Seen& s) { EXPECT_EQ(s.record, fresh.record); }},
       {"card level and copies past any use: kept as the top",
        [&] {
-         store.SetString("PunchCardLevels", R"({"list":[{"id":0,"count":)" +
-                                                std::to_string(kHuge) + R"(,"level":)" +
-                                                std::to_string(kHuge) + "}]}");
+         store.SetString("PunchCardLevels", R"({"list":[{"id":0,"count":)" + std::to_string(kHuge) +
+                                                R"(,"level":)" + std::to_string(kHuge) + "}]}");
        },
        "PunchCardLevels[0]",
        [](const Seen& s) {
