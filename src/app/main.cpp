@@ -241,7 +241,11 @@ int main(int argc, char** argv) {
         code = 2;  // bad data, not a stuck level
       }
     }
-    store.Retry();  // the last kept writes, if the disk has room again
+    // The last kept writes, if the disk has room again.
+    if (!store.Retry()) {
+      std::fprintf(stderr, "punchline: %zu stored values of this session could not be saved\n",
+                   store.waitingCount());
+    }
     platform::SettingsStore::SetCurrent(nullptr);
     return code;
   } catch (const platform::LoadError& e) {
