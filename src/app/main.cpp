@@ -28,6 +28,7 @@
 #include "platform/services/log.h"
 #include "platform/services/random.h"
 #include "platform/sqlite/sqlite_store.h"
+#include "platform/store/retrying_store.h"
 
 namespace {
 
@@ -236,8 +237,17 @@ int main(int argc, char** argv) {
     return o.dataDir.empty() ? 1 : 2;
   }
 
+  std::optional<platform::SqliteStore> file;
   try {
-    platform::SqliteStore store(dataDir / platform::SqliteStore::kFileName);
+    file.emplace(dataDir / platform::SqliteStore::kFileName);
+  } catch (const std::exception& e) {
+    // A damaged, foreign or locked store is bad data: the file is left as it was.
+    std::fprintf(stderr, "punchline: %s\n", e.what());
+    return 2;
+  }
+  try {
+    // A write the disk refuses is kept and written later; play goes on.
+    platform::RetryingStore store(*file);
     platform::SettingsStore::SetCurrent(&store);
     Drive drive;
     drive.seed = o.seed;
@@ -277,6 +287,15 @@ int main(int argc, char** argv) {
       app::HeadlessRunner::Summary summary = app::HeadlessRunner::Run(engine, frames, &session);
       code = drive.Finish(session, o, summary.frames);
       std::printf("%s\n", summary.Line().c_str());
+      if (summary.loadFailed) {
+        std::fprintf(stderr, "punchline: %s\n", engine.loadFailure().c_str());
+        code = 2;  // bad data, not a stuck level
+      }
+    }
+    // The last kept writes, if the disk has room again.
+    if (!store.Retry()) {
+      std::fprintf(stderr, "punchline: %zu stored values of this session could not be saved\n",
+                   store.waitingCount());
     }
     platform::SettingsStore::SetCurrent(nullptr);
     return code;
