@@ -118,9 +118,26 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
   replay->excludes(autoplay)->excludes(record);
   replay->excludes(cli.get_option("--seed"))->excludes(cli.get_option("--scene"));
   replay->excludes(frames);
+  CLI::Option* map =
+      cli.add_option("--map", o.map,
+                     "Draw the level of --scene seen from above into a PNG and exit (headless); "
+                     "with --autoplay or --replay, over its first ending, with the runner's path "
+                     "and where it lost years")
+          ->check(kNewFile);
+  map->excludes(shot);
+  cli.add_option("--report-json", o.reportJson,
+                 "Write one JSON line per level ending to FILE: the figures of the level line, "
+                 "where years were lost, and the stats, prices and cards as the next level opens")
+      ->check(kNewFile);
   try {
     cli.parse(argc, argv);
     o.framesSet = frames->count() > 0;
+    if (!o.map.empty()) {
+      // A map is drawn from the level's data, never in a window; a run under it ends with the
+      // first level unless told otherwise.
+      o.headless = true;
+      if ((o.autoplay || !o.replay.empty()) && o.levels == 0) o.levels = 1;
+    }
     if (levels->count() > 0 && o.headless && !o.autoplay && o.replay.empty()) {
       throw CLI::ValidationError("--levels",
                                  "a headless run needs --autoplay or --replay to end its levels");

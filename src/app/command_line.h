@@ -21,6 +21,8 @@ struct Options {
   int levels = 0;          // the run ends after this many level endings (0: no bound)
   std::string record;      // file the run's input and bot actions are written to ("" for none)
   std::string replay;      // recording that drives the run instead of the bot ("" for none)
+  std::string map;         // PNG of the level seen from above, with the run's path ("" for none)
+  std::string reportJson;  // file of one JSON line per level ending ("" for none)
 };
 
 class CommandLine {

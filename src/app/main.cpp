@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,12 +15,14 @@
 #include "app/engine_wiring.h"
 #include "app/frame_pacer.h"
 #include "app/headless_runner.h"
+#include "app/level_map_command.h"
 #include "app/play_session.h"
 #include "autoplay/recording.h"
 #include "platform/core/engine.h"
 #include "platform/core/load_error.h"
 #include "platform/gl/screenshot.h"
 #include "platform/input/input_system.h"
+#include "platform/null/in_memory_store.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/services/data_dir.h"
 #include "platform/services/log.h"
@@ -37,6 +40,8 @@ bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLA
 
 // Frames a level may take before a bounded run is called stuck (ten minutes of game).
 constexpr long long kMostFramesPerLevel = 60LL * 60 * 10;
+// Frames before a map of a level alone is drawn: the boot scene's load and the level's first.
+constexpr long long kMapFrames = 5;
 
 // The progress of a long run on stderr: one line per update, or one line rewritten in place
 // when stderr is a terminal.
@@ -73,12 +78,20 @@ struct Drive {
   int scene = 0;
   std::optional<autoplay::Recording> replay;
   ProgressLine progress;
+  std::ofstream report;  // --report-json, open while the run goes
 
-  app::PlaySession::Config Config(const app::Options& o) const {
-    return {.autoplay = o.autoplay,
-            .levels = o.levels,
-            .record = !o.record.empty(),
-            .replay = replay ? &*replay : nullptr};
+  app::PlaySession::Config Config(const app::Options& o) {
+    app::PlaySession::Config c{.autoplay = o.autoplay,
+                               .levels = o.levels,
+                               .record = !o.record.empty(),
+                               .replay = replay ? &*replay : nullptr,
+                               .trace = !o.map.empty()};
+    if (!o.reportJson.empty()) {
+      report.open(o.reportJson, std::ios::out | std::ios::trunc);
+      if (!report) throw std::runtime_error(o.reportJson + ": cannot be written");
+      c.report = [this](const std::string& line) { report << line << '\n' << std::flush; };
+    }
+    return c;
   }
   app::PlaySession Session(platform::Engine& engine, const app::Options& o) {
     return app::PlaySession(engine, Config(o), PrintLine,
@@ -166,8 +179,16 @@ int main(int argc, char** argv) {
   }
 
   try {
-    platform::SqliteStore store(dataDir / platform::SqliteStore::kFileName);
-    platform::SettingsStore::SetCurrent(&store);
+    // A map is a designer's look at a level: it plays from fresh progress, in memory, and opens
+    // the level asked for, whatever the data folder holds.
+    std::unique_ptr<platform::SettingsStore> store;
+    if (o.map.empty()) {
+      store = std::make_unique<platform::SqliteStore>(dataDir / platform::SqliteStore::kFileName);
+    } else {
+      store = std::make_unique<platform::InMemoryStore>();
+      if (o.scene > 0) store->SetInt("lastPlayedLevel", o.scene);
+    }
+    platform::SettingsStore::SetCurrent(store.get());
     Drive drive;
     drive.seed = o.seed;
     drive.scene = o.scene;
@@ -201,10 +222,13 @@ int main(int argc, char** argv) {
       session.Start();
       long long frames = o.frames;
       if (o.levels > 0 && !o.framesSet) frames = o.levels * kMostFramesPerLevel;
+      // A map of the level alone needs its first frame, which writes the gates' texts.
+      if (!o.map.empty() && o.levels == 0 && !o.framesSet) frames = kMapFrames;
       if (drive.replay) frames = drive.replay->frames;
       app::HeadlessRunner::Summary summary = app::HeadlessRunner::Run(engine, frames, &session);
       code = drive.Finish(session, o, summary.frames);
       std::printf("%s\n", summary.Line().c_str());
+      if (!o.map.empty()) PrintLine(app::LevelMapCommand::Write(o.map, *session.trace(), drive.scene));
     }
     platform::SettingsStore::SetCurrent(nullptr);
     return code;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/headless_runner.h"
+#include "app/run_report.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/services/log.h"
@@ -27,6 +28,7 @@ std::string Describe(const autoplay::Recording::Start& s) {
 PlaySession::PlaySession(platform::Engine& engine, Config config, Print out, Print progress)
     : engine_(engine), config_(config), out_(std::move(out)), progress_(std::move(progress)) {
   if (config_.autoplay && !config_.replay) bot_ = std::make_unique<autoplay::AutoplayBot>(out_);
+  if (config_.trace || config_.report) trace_ = std::make_unique<levelmap::RunTrace>();
 }
 
 void PlaySession::Start() {
@@ -60,9 +62,17 @@ void PlaySession::BeforeFrame(long long frame) {
 void PlaySession::AfterFrame(long long framesDone) {
   if (config_.record) seconds_.push_back(engine_.clock().unscaledDeltaTime());
   watcher_.Observe(engine_, framesDone);
+  if (trace_) trace_->Observe(engine_);
   const auto& endings = watcher_.endings();
   for (; printed_ < endings.size(); ++printed_) {
     if (out_) out_(endings[printed_].Line());
+    if (config_.report) {
+      // Both follow the same level comings and goings, so the i-th trace is the i-th ending's.
+      const auto& traced = trace_->levels();
+      const levelmap::RunTrace::Level* level =
+          printed_ < traced.size() ? &traced[printed_] : nullptr;
+      config_.report(RunReport::Level(endings[printed_], level, RunReport::Progression()).dump());
+    }
     if (progress_) {
       progress_(config_.levels > 0
                     ? fmt::format("progress: level {} of {}, {} frames", printed_ + 1,

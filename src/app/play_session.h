@@ -12,6 +12,7 @@
 #include "autoplay/autoplay_bot.h"
 #include "autoplay/level_watcher.h"
 #include "autoplay/recording.h"
+#include "levelmap/run_trace.h"
 
 namespace platform {
 class Engine;
@@ -28,6 +29,8 @@ class PlaySession {
     int levels = 0;  // level endings that end the run; 0: no bound
     bool record = false;
     const autoplay::Recording* replay = nullptr;  // outlives the session
+    bool trace = false;      // follow the runner's path and year losses (a map or a report wants them)
+    Print report = nullptr;  // gets one JSON line per level ending, if set (implies trace)
   };
 
   /// `out` gets the report lines (rule, purchases, level endings); `progress` the progress text.
@@ -44,6 +47,8 @@ class PlaySession {
   /// The level bound is reached.
   bool done() const;
   int levelsEnded() const { return static_cast<int>(watcher_.endings().size()); }
+  /// The runner's trace, in trace runs; nullptr otherwise.
+  const levelmap::RunTrace* trace() const { return trace_.get(); }
 
   /// What drove the run so far, as a recording of `frames` frames (recording runs only).
   autoplay::Recording TakeRecording(uint64_t seed, int scene, long long frames);
@@ -55,6 +60,7 @@ class PlaySession {
   Print progress_;
   autoplay::LevelWatcher watcher_;
   std::unique_ptr<autoplay::AutoplayBot> bot_;
+  std::unique_ptr<levelmap::RunTrace> trace_;
   std::vector<autoplay::BotAction> actions_;  // applied, in order
   size_t nextReplayed_ = 0;
   size_t printed_ = 0;  // endings already printed
