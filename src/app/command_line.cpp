@@ -125,6 +125,13 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
                      "and where it lost years")
           ->check(kNewFile);
   map->excludes(shot);
+  cli.add_option("--map-overlay", o.mapOverlay,
+                 "With --map: mark every year loss and death that the --report-json lines of "
+                 "FILE place on the level (the losses of many runs on one map)")
+      ->check(kExistingFile)
+      ->needs(map)
+      ->excludes(autoplay)
+      ->excludes(replay);
   cli.add_option("--report-json", o.reportJson,
                  "Write one JSON line per level ending to FILE: the figures of the level line, "
                  "where years were lost, and the stats, prices and cards as the next level opens")

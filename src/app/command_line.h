@@ -23,6 +23,7 @@ struct Options {
   std::string replay;      // recording that drives the run instead of the bot ("" for none)
   std::string map;         // PNG of the level seen from above, with the run's path ("" for none)
   std::string reportJson;  // file of one JSON line per level ending ("" for none)
+  std::string mapOverlay;  // report lines whose losses and deaths the map shows ("" for none)
 };
 
 class CommandLine {

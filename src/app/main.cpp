@@ -228,7 +228,11 @@ int main(int argc, char** argv) {
       app::HeadlessRunner::Summary summary = app::HeadlessRunner::Run(engine, frames, &session);
       code = drive.Finish(session, o, summary.frames);
       std::printf("%s\n", summary.Line().c_str());
-      if (!o.map.empty()) PrintLine(app::LevelMapCommand::Write(o.map, *session.trace(), drive.scene));
+      if (!o.mapOverlay.empty()) {
+        PrintLine(app::LevelMapCommand::WriteOverlay(o.map, *session.trace(), o.mapOverlay));
+      } else if (!o.map.empty()) {
+        PrintLine(app::LevelMapCommand::Write(o.map, *session.trace(), drive.scene));
+      }
     }
     platform::SettingsStore::SetCurrent(nullptr);
     return code;

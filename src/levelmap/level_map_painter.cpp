@@ -210,6 +210,12 @@ void DrawMark(Canvas& c, const MapMark& m) {
   }
 }
 
+void DrawDeath(Canvas& c, glm::vec2 at) {
+  const glm::vec2 p = c.layout().At(at);
+  c.paint().Fill(SdfShape::Segment(p - glm::vec2(7), p + glm::vec2(7), 3.0f), kInk);
+  c.paint().Fill(SdfShape::Segment(p + glm::vec2(-7, 7), p + glm::vec2(7, -7), 3.0f), kInk);
+}
+
 void DrawRun(Canvas& c, const RunTrace::Level& run) {
   const Layout& l = c.layout();
   for (size_t i = 1; i < run.path.size(); ++i) {
@@ -223,11 +229,7 @@ void DrawRun(Canvas& c, const RunTrace::Level& run) {
     c.paint().Fill(SdfShape::Circle(p, 4.0f), kLoss);
     c.Text(p + glm::vec2(0, 5), kLoss, fmt::format("-{}", static_cast<int>(std::lround(loss.years))));
   }
-  if (run.death) {
-    const glm::vec2 p = l.At(*run.death);
-    c.paint().Fill(SdfShape::Segment(p - glm::vec2(7), p + glm::vec2(7), 3.0f), kInk);
-    c.paint().Fill(SdfShape::Segment(p + glm::vec2(-7, 7), p + glm::vec2(7, -7), 3.0f), kInk);
-  }
+  if (run.death) DrawDeath(c, *run.death);
 }
 
 // Straight-alpha text over the opaque page.
@@ -253,7 +255,8 @@ void Stamp(LevelMapPainter::Image& image, const LevelMapPainter::Glyphs& g, glm:
 
 LevelMapPainter::Image LevelMapPainter::Paint(const std::vector<MapMark>& marks,
                                                const RunTrace::Level* run,
-                                               const std::string& title) const {
+                                               const std::string& title,
+                                               const std::vector<glm::vec2>& deaths) const {
   const Layout l = Layout::Of(marks);
   Canvas c(l);
   DrawRoad(c);
@@ -265,6 +268,7 @@ LevelMapPainter::Image LevelMapPainter::Paint(const std::vector<MapMark>& marks,
     }
   }
   if (run) DrawRun(c, *run);
+  for (glm::vec2 d : deaths) DrawDeath(c, d);
   c.Text({static_cast<float>(kMargin), 8.0f}, kInk, title, false);
 
   Image image;

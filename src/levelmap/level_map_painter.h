@@ -44,9 +44,10 @@ class LevelMapPainter {
   /// `text` draws labels; without one the map has shapes only.
   explicit LevelMapPainter(TextMaker text = {}) : text_(std::move(text)) {}
 
-  /// The map of `marks` (as LevelSurvey gives them), with `run`'s path and losses if given.
+  /// The map of `marks` (as LevelSurvey gives them), with `run`'s path and losses if given, and
+  /// a cross at each of `deaths` (x, z) besides the run's own.
   Image Paint(const std::vector<MapMark>& marks, const RunTrace::Level* run,
-              const std::string& title) const;
+              const std::string& title, const std::vector<glm::vec2>& deaths = {}) const;
 
   /// Where a point of the track lands in the image `Paint` made of `marks` (pixel centre).
   static glm::vec2 PixelOf(const std::vector<MapMark>& marks, glm::vec2 xz);
