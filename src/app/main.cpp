@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "app/headless_runner.h"
 #include "app/level_map_command.h"
 #include "app/play_session.h"
+#include "autoplay/difficulty_table.h"
 #include "autoplay/recording.h"
 #include "platform/core/engine.h"
 #include "platform/core/load_error.h"
@@ -67,6 +69,32 @@ class ProgressLine {
   bool open_ = false;
 };
 
+bool WriteText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+// Several runs' difficulty tables (their --difficulty files) as one.
+int MergeDifficulty(const std::vector<std::string>& files) {
+  autoplay::DifficultyTable all;
+  for (const std::string& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    autoplay::DifficultyTable one;
+    std::string error;
+    if (!in.good() && !in.eof()) error = "cannot be read";
+    if (error.empty() && !autoplay::DifficultyTable::FromJson(text, one, error)) {
+      std::fprintf(stderr, "punchline: %s: %s\n", file.c_str(), error.c_str());
+      return 2;
+    }
+    all.Merge(one);
+  }
+  std::printf("difficulty, %zu runs:\n%s", files.size(), all.Text().c_str());
+  return 0;
+}
+
 void PrintLine(const std::string& line) {
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
@@ -85,6 +113,10 @@ struct Drive {
                                .levels = o.levels,
                                .record = !o.record.empty(),
                                .replay = replay ? &*replay : nullptr,
+                               .botSkill = o.botSkill,
+                               .seed = seed,
+                               .untilLevel = o.untilLevel,
+                               .scripted = !o.screenshot.empty(),
                                .trace = !o.map.empty()};
     if (!o.reportJson.empty()) {
       report.open(o.reportJson, std::ios::out | std::ios::trunc);
@@ -94,13 +126,32 @@ struct Drive {
     return c;
   }
   app::PlaySession Session(platform::Engine& engine, const app::Options& o) {
-    return app::PlaySession(engine, Config(o), PrintLine,
-                            [this](const std::string& t) { progress.Show(t); });
+    app::PlaySession::Print shown;
+    if (!o.quiet) shown = [this](const std::string& t) { progress.Show(t); };
+    return app::PlaySession(engine, Config(o), PrintLine, shown);
   }
   // After the run: the recording written, and whether the level bound was reached.
   int Finish(app::PlaySession& session, const app::Options& o, long long frames) {
     progress.Close();
     if (!o.record.empty()) session.TakeRecording(seed, scene, frames).Save(o.record);
+    if (o.botSkillSet) {
+      std::printf("difficulty, bot skill %g, seed %llu:\n%s", static_cast<double>(o.botSkill),
+                  static_cast<unsigned long long>(seed), session.difficulty().Text().c_str());
+    }
+    if (!o.difficulty.empty() && !WriteText(o.difficulty, session.difficulty().ToJson())) {
+      std::fprintf(stderr, "punchline: could not write %s\n", o.difficulty.c_str());
+      return 1;
+    }
+    if (o.untilLevel > 0) {
+      const auto& rows = session.difficulty().rows();
+      const auto row = rows.find(o.untilLevel);
+      if (row == rows.end() || row->second.wins == 0) {
+        std::fprintf(stderr, "punchline: level %d was not won in %lld frames\n", o.untilLevel,
+                     frames);
+        return o.framesSet ? 0 : 1;
+      }
+      return 0;
+    }
     if (o.levels > 0 && session.levelsEnded() < o.levels) {
       std::fprintf(stderr, "punchline: %d of %d levels ended in %lld frames\n",
                    session.levelsEnded(), o.levels, frames);
@@ -111,37 +162,53 @@ struct Drive {
 };
 
 int RunWindowed(const app::Options& o, const std::filesystem::path& dataDir, Drive& drive) {
-  platform::SdlWindow window({});
+  const bool shot = !o.screenshot.empty();
+  platform::SdlWindow::Options windowOptions;
+  if (shot) {
+    // The headless screen, so the game laid out and steered on it is the headless run's.
+    windowOptions.width = platform::Engine::kHeadlessScreenWidth;
+    windowOptions.height = platform::Engine::kHeadlessScreenHeight;
+  }
+  platform::SdlWindow window(windowOptions);
   // The engine goes before the window, so the GL renderer is gone before its context.
   platform::Engine engine(AssetsDir());
   const glm::ivec2 size = window.drawableSize();
   engine.SetScreenSize(size.x, size.y);
   window.SetResizeCallback([&](int w, int h) { engine.SetScreenSize(w, h); });
   // A player's engine: sound, controller rumble, analytics in the data folder, the GL renderer.
-  app::WireEngine(engine, {.soundDevice = true,
+  // A screenshot is a headless run that draws: no sound device.
+  app::WireEngine(engine, {.soundDevice = !shot,
                            .controllerRumble = true,
                            .dataDir = dataDir,
                            .renderer = app::RendererBackend::Gl});
+  engine.SetDebugKeys(o.debug);
   platform::InputSystem* input = engine.GetSystem<platform::InputSystem>();
-  window.SetSink([input](const platform::InputEvent& e) { input->Push(e); });
-  if (drive.replay && (drive.replay->screen != size || drive.replay->frameSeconds.empty())) {
-    // Pointer positions and frame times are the recording's; a window of another size, or a
-    // recording with no frame times (a headless one), plays a different game.
+  if (drive.replay && drive.replay->screen != size) {
+    // Pointer positions are the recording's screen pixels: another size plays another game.
     std::fprintf(stderr,
                  "punchline: warning: the replay will not match its recording in this window "
-                 "(recorded at %dx%d%s, window %dx%d); replay it with --headless\n",
-                 drive.replay->screen.x, drive.replay->screen.y,
-                 drive.replay->frameSeconds.empty() ? " on even frame times" : "", size.x, size.y);
+                 "(recorded at %dx%d, window %dx%d); replay it with --headless\n",
+                 drive.replay->screen.x, drive.replay->screen.y, size.x, size.y);
+  }
+  if (shot && size != glm::ivec2(engine.kHeadlessScreenWidth, engine.kHeadlessScreenHeight)) {
+    std::fprintf(stderr,
+                 "punchline: warning: the screenshot window is %dx%d, not the headless %dx%d; "
+                 "the run will differ from the headless one\n",
+                 size.x, size.y, engine.kHeadlessScreenWidth, engine.kHeadlessScreenHeight);
   }
   engine.LoadSceneImmediate(drive.scene);
   app::PlaySession session = drive.Session(engine, o);
   session.Start();
+  // A replay or a screenshot plays its script alone: a click or a focus loss (which pauses)
+  // would make another game.
+  window.SetSink([&session](const platform::InputEvent& e) { session.TakeLiveInput(e); });
 
-  const bool shot = !o.screenshot.empty();
   long long frames = o.framesSet ? o.frames : -1;
   if (drive.replay) frames = drive.replay->frames;
   if (shot) frames = o.atFrame + 1;
-  app::FramePacer pacer;
+  // Frames drawn for a file advance the headless clock, so frame N is N/60 s into the game.
+  app::FramePacer pacer =
+      shot ? app::FramePacer::Fixed(app::HeadlessRunner::kFrameSeconds) : app::FramePacer();
   app::HeadlessRunner::Summary summary = app::DesktopLoop::Run(
       engine, frames, pacer, window.vsync(),
       [&] { return window.PumpEvents() && !input->quitRequested(); },
@@ -168,6 +235,9 @@ int main(int argc, char** argv) {
     return cl.exitCode;
   }
   const app::Options& o = cl.options;
+  // The report is on stdout; stderr has the log and the progress, or only what went wrong.
+  if (o.quiet) platform::Log::SetConsoleLevel(platform::Log::Level::Warning);
+  if (!o.mergeDifficulty.empty()) return MergeDifficulty(o.mergeDifficulty);
 
   std::filesystem::path dataDir;
   try {
@@ -216,6 +286,7 @@ int main(int argc, char** argv) {
     } else {
       platform::Engine engine(AssetsDir());
       app::WireEngine(engine, {.dataDir = dataDir});
+      engine.SetDebugKeys(o.debug);
       if (drive.replay) engine.SetScreenSize(drive.replay->screen.x, drive.replay->screen.y);
       engine.LoadSceneImmediate(drive.scene);
       app::PlaySession session = drive.Session(engine, o);

@@ -19,6 +19,8 @@ autoplay::Recording::Start StoredStart() {
           SaveLoadManager::GetCurrency("Coins")};
 }
 
+constexpr uint64_t kBotSeedSalt = 0x9e3779b97f4a7c15ULL;
+
 std::string Describe(const autoplay::Recording::Start& s) {
   return fmt::format("level {} (shown {}) with {} coins", s.level, s.shownLevel, s.coins);
 }
@@ -27,7 +29,11 @@ std::string Describe(const autoplay::Recording::Start& s) {
 
 PlaySession::PlaySession(platform::Engine& engine, Config config, Print out, Print progress)
     : engine_(engine), config_(config), out_(std::move(out)), progress_(std::move(progress)) {
-  if (config_.autoplay && !config_.replay) bot_ = std::make_unique<autoplay::AutoplayBot>(out_);
+  if (config_.autoplay && !config_.replay) {
+    // The bot's own draws are kept apart from the game's, so its skill leaves the game's alone.
+    bot_ = std::make_unique<autoplay::AutoplayBot>(
+        out_, autoplay::BotSkill(config_.botSkill, config_.seed ^ kBotSeedSalt));
+  }
   if (config_.trace || config_.report) trace_ = std::make_unique<levelmap::RunTrace>();
 }
 
@@ -43,6 +49,12 @@ void PlaySession::Start() {
   if (!input) return;
   if (config_.record) input->StartRecording();
   if (config_.replay) input->Play(config_.replay->input);
+}
+
+void PlaySession::TakeLiveInput(const platform::InputEvent& event) {
+  const bool scripted = config_.scripted || config_.replay;
+  if (scripted && event.type != platform::InputEventType::Quit) return;
+  if (auto* input = engine_.GetSystem<platform::InputSystem>()) input->Push(event);
 }
 
 void PlaySession::BeforeFrame(long long frame) {
@@ -62,6 +74,7 @@ void PlaySession::BeforeFrame(long long frame) {
 void PlaySession::AfterFrame(long long framesDone) {
   if (config_.record) seconds_.push_back(engine_.clock().unscaledDeltaTime());
   watcher_.Observe(engine_, framesDone);
+  if (bot_) ledger_.Observe(engine_, watcher_);
   if (trace_) trace_->Observe(engine_);
   const auto& endings = watcher_.endings();
   for (; printed_ < endings.size(); ++printed_) {
@@ -84,11 +97,19 @@ void PlaySession::AfterFrame(long long framesDone) {
 
 float PlaySession::FrameSeconds(long long frame, float fallback) const {
   if (!config_.replay || frame < 0) return fallback;
+  // A recording without times ran on even frames (only uneven ones are kept).
   const std::vector<float>& times = config_.replay->frameSeconds;
-  return frame < static_cast<long long>(times.size()) ? times[frame] : fallback;
+  return frame < static_cast<long long>(times.size()) ? times[frame]
+                                                      : HeadlessRunner::kFrameSeconds;
 }
 
-bool PlaySession::done() const { return config_.levels > 0 && levelsEnded() >= config_.levels; }
+bool PlaySession::done() const {
+  if (config_.levels > 0 && levelsEnded() >= config_.levels) return true;
+  if (config_.untilLevel <= 0) return false;
+  const auto& rows = ledger_.table().rows();
+  const auto row = rows.find(config_.untilLevel);
+  return row != rows.end() && row->second.wins > 0;
+}
 
 autoplay::Recording PlaySession::TakeRecording(uint64_t seed, int scene, long long frames) {
   autoplay::Recording r;

@@ -1,5 +1,6 @@
-// Runs driven by a play session: the bot twice with one seed gives the same lines and end state;
-// a recorded run replayed from the same starting data ends in the same state.
+// Runs driven by a play session: the bot twice with one seed gives the same lines and end state,
+// also at a casual skill, which keeps the years lost of each try by section; a recorded run
+// replayed from the same starting data ends in the same state.
 #include "app/play_session.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,13 @@
 
 #include "app/engine_wiring.h"
 #include "app/headless_runner.h"
+#include "levelflow/level_state.h"
 #include "platform/core/engine.h"
 #include "platform/null/in_memory_store.h"
 #include "platform/services/log.h"
 #include "platform/services/random.h"
 #include "progression/stored_state/save_load_manager.h"
+#include "run/player_behaviour.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -28,7 +31,8 @@ class PlaySessionTest : public testing_support::EngineFixture {
  protected:
   // One headless run from fresh stored data (`store`), as the program runs it.
   Outcome Play(platform::InMemoryStore& runStore, uint64_t seed, const std::string& scenePath,
-               long long frames, app::PlaySession::Config config) {
+               long long frames, app::PlaySession::Config config,
+               autoplay::DifficultyTable* difficulty = nullptr) {
     platform::SettingsStore::SetCurrent(&runStore);
     platform::Random::Seed(seed);
     Outcome out;
@@ -45,6 +49,7 @@ class PlaySessionTest : public testing_support::EngineFixture {
       const app::HeadlessRunner::Summary s = app::HeadlessRunner::Run(runEngine, frames, &session);
       out.summary = s.Line();
       out.recording = session.TakeRecording(seed, index, s.frames);
+      if (difficulty) *difficulty = session.difficulty();
     }
     platform::SettingsStore::SetCurrent(&store);
     return out;
@@ -63,6 +68,31 @@ TEST_F(PlaySessionTest, TheBotTwiceWithOneSeedPlaysTheSameGame) {
   EXPECT_EQ(first.summary, second.summary);
   ASSERT_GE(first.lines.size(), 3u) << "the rule and a line per level";
   EXPECT_EQ(first.lines.back().rfind("level 2 (build index 2): ", 0), 0u) << first.lines.back();
+}
+
+TEST_F(PlaySessionTest, ACasualBotPlaysItsOwnGameAndKeepsTheDifficultyOfEachTry) {
+  platform::InMemoryStore perfectData, casualData, againData;
+  const app::PlaySession::Config perfect{.autoplay = true, .levels = 1, .seed = 3};
+  app::PlaySession::Config casual = perfect;
+  casual.botSkill = 0.0f;
+  const Outcome best = Play(perfectData, 3, "scenes/boot.json", kLevelFrames, perfect);
+  autoplay::DifficultyTable table;
+  const Outcome first = Play(casualData, 3, "scenes/boot.json", kLevelFrames, casual, &table);
+  const Outcome again = Play(againData, 3, "scenes/boot.json", kLevelFrames, casual);
+  EXPECT_EQ(first.lines, again.lines) << "one seed, one skill, one game";
+  EXPECT_NE(first.summary, best.summary) << "the casual bot steers otherwise";
+
+  ASSERT_EQ(table.rows().size(), 1u);
+  const autoplay::DifficultyTable::Row& row = table.rows().begin()->second;
+  EXPECT_EQ(row.level, 1);
+  EXPECT_EQ(row.tries(), 1);
+  EXPECT_GT(row.yearsLost, 0.0) << "a first-time player runs into something";
+  double bySection = 0;
+  for (const auto& [name, years] : row.yearsBySection) {
+    EXPECT_FALSE(name.empty());
+    bySection += years;
+  }
+  EXPECT_NEAR(bySection, row.yearsLost, 1e-6) << "every year lost is put down somewhere";
 }
 
 TEST_F(PlaySessionTest, ASecondRunContinuesFromTheStoredLevel) {
@@ -112,6 +142,49 @@ TEST_F(PlaySessionTest, AReplayOfARecordedRunEndsInTheSameState) {
   // Nobody playing: the same frames end elsewhere, so the hash tells the runs apart.
   const Outcome idle = Play(c, 3, "scenes/boot.json", file.frames, {});
   EXPECT_NE(idle.summary, recorded.summary);
+}
+
+// The F key's fail is no death, yet the level is lost: the report reads the level's ending.
+TEST_F(PlaySessionTest, AFailThatIsNoDeathIsReportedLost) {
+  platform::InMemoryStore data;
+  platform::SettingsStore::SetCurrent(&data);
+  platform::Random::Seed(2);
+  std::vector<std::string> lines;
+  {
+    platform::Engine runEngine(testing_support::AssetsDir());
+    app::WireEngine(runEngine, {});
+    runEngine.SetDebugKeys(true);  // the F key, as with --debug
+    runEngine.LoadSceneImmediate(testing_support::BuildIndexOf(runEngine, "scenes/boot.json"));
+    app::PlaySession session(runEngine, {.autoplay = true, .levels = 1},
+                             [&](const std::string& l) { lines.push_back(l); }, {});
+    session.Start();
+    long long runningFrames = 0;
+    bool diedBeforeTheEnding = false;
+    for (long long f = 0; f < kLevelFrames && !session.done(); ++f) {
+      session.BeforeFrame(f);
+      const LevelState* level = LevelState::GetInstance();
+      if (level && level->levelStarted && ++runningFrames == 120) {
+        platform::InputEvent key;
+        key.type = platform::InputEventType::KeyDown;
+        key.key = "F";
+        session.TakeLiveInput(key);
+        key.type = platform::InputEventType::KeyUp;
+        session.TakeLiveInput(key);
+      }
+      runEngine.Frame(testing_support::kFrameSeconds);
+      if (runningFrames == 120) {
+        const PlayerBehaviour* player = PlayerBehaviour::instance.get();
+        diedBeforeTheEnding = player && player->isDead;
+        EXPECT_TRUE(level && level->levelFinished) << "the F key began the ending";
+      }
+      session.AfterFrame(f + 1);
+    }
+    EXPECT_TRUE(session.done());
+    EXPECT_FALSE(diedBeforeTheEnding);
+  }
+  platform::SettingsStore::SetCurrent(&store);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind("level 1 (build index 1): lost, ", 0), 0u) << lines.back();
 }
 
 // A window's frames are not all 1/60 s: the recording keeps each frame's time, and the headless

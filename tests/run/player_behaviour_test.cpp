@@ -1,13 +1,14 @@
 // The player's character: stats derivation, the 0.1 s hit guard, a hit's message, knock-back and
 // red flash, death, the physics-step checks and their order, gates, the choice of the nearest
 // target, punch timing at two rates, landing and abandoning, the arms after animation, a
-// non-positive Rate that never starts nor hangs a punch, and the finish run. A level of the
-// authored player character under a runner, on Bullet.
+// non-positive Rate that never starts nor hangs a punch (wind-up included), and the finish run. A
+// level of the authored player character under a runner, on Bullet.
 #include "run/player_behaviour.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/services/log.h"
 #include "platform/ui/text_label.h"
+#include "progression/currencies/currencies_handler.h"
 #include "progression/currencies/currency_3d.h"
 #include "progression/stats/stats_db.h"
 #include "progression/stats/stats_handler.h"
@@ -443,6 +445,83 @@ TEST_F(PlayerBehaviourTest, AirPunchesAlternateArmsAtTheRateAndLandNowhere) {
                   player->transform().position().z + player->enemyRayLength);
 }
 
+TEST_F(PlayerBehaviourTest, OneQuerySeesFiveCollidersAndNoMore) {
+  std::vector<TestTarget*> targets;
+  for (int i = 0; i < 7; ++i) {
+    targets.push_back(&MakeTarget("Block " + std::to_string(i), 0.5f, 0.3f, kBlockLayer,
+                                  0.05f * static_cast<float>(i)));
+  }
+  RunFrames(12);  // past the hit guard
+  flow->StartLevel();
+  RunFrames(3);
+  // Each step touches what its query saw: group the touches by the step's time.
+  std::map<float, int> touchesPerStep;
+  for (const TestTarget* t : targets) {
+    for (const TestTarget::Touch& touch : t->touches) ++touchesPerStep[touch.time];
+  }
+  ASSERT_FALSE(touchesPerStep.empty());
+  for (const auto& [time, count] : touchesPerStep) EXPECT_EQ(count, 5) << "at " << time;
+}
+
+TEST_F(PlayerBehaviourTest, TheCoinMultiplierIsTheIncomeStatWithoutItsRunEffect) {
+  SceneObject& o = scene().CreateObject("Currencies");
+  auto& handler = o.AddComponent<CurrenciesHandler>();
+  handler.currencies.emplace_back();
+  handler.currencies.back().type = CurrencyTypes::Coins;
+  CurrenciesHandler::Instance = &handler;
+  SetStat(StatTypes::Income, 7);  // a gate's +5 on the stat's 2
+  EXPECT_FLOAT_EQ(stats->GetTempEffect(StatTypes::Income), 5.0f);
+  EXPECT_FLOAT_EQ(handler.Find(CurrencyTypes::Coins)->multiplier, 2.0f);
+}
+
+TEST_F(PlayerBehaviourTest, APunchGoesOnWhileItsTargetStaysHalfAUnitAheadOrMore) {
+  struct Case {
+    float ahead;  // where the target stands while the fist travels
+    bool lands;
+  };
+  const Case cases[] = {{0.5f, true}, {0.45f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("ahead " + std::to_string(c.ahead));
+    TestTarget& target = MakeTarget("Target", 3.0f);
+    flow->StartLevel();
+    ASSERT_TRUE(RunUntil([&] { return bool(player->xFunc); }));
+    const float z = player->transform().position().z;
+    ASSERT_EQ(z + c.ahead - z, c.ahead) << "the distance is exact";
+    target.transform().SetPosition({0.0f, 1.0f, z + c.ahead});
+    ASSERT_TRUE(RunUntil([&] { return !player->isAttacking; }, 120));
+    EXPECT_EQ(target.damages.size(), c.lands ? 1u : 0u);
+    scene().DestroyImmediate(target.object());
+  }
+}
+
+TEST_F(PlayerBehaviourTest, TheDamageMessageStartsWhereTheFistIsNotAtTheTarget) {
+  TestTarget& target = MakeTarget("Target", 1.5f);
+  flow->StartLevel();
+  ASSERT_TRUE(RunUntil([&] { return bool(player->xFunc); }));
+  // The target backs away as the fist comes: the fist is a frame's step behind it.
+  constexpr float kStep = 0.15f;
+  while (target.damages.empty() && player->isAttacking) {
+    const glm::vec3 p = target.transform().position();
+    target.transform().SetPosition(p + glm::vec3(0.0f, 0.0f, kStep));
+    RunFrames(1);
+  }
+  ASSERT_EQ(target.damages.size(), 1u);
+  const std::string text =
+      MessageManager::DamageMessage(Velka::Helpers::NumberExtensions::ToUnitString(player->damage));
+  std::vector<TextLabel*> labels;
+  scene().FindObjectsOfType(labels);
+  const TextLabel* shown = nullptr;
+  for (TextLabel* l : labels) {
+    if (l->text() == text) shown = l;
+  }
+  ASSERT_NE(shown, nullptr) << "no message reading " << text;
+  // Up and back from the fist; its drift has begun this frame (a few hundredths).
+  const glm::vec3 offset(0.0f, 1.0f, -0.5f);
+  const glm::vec3 at = shown->transform().position();
+  EXPECT_LT(glm::distance(at, player->targetPos + offset), kStep / 2);
+  EXPECT_GT(glm::distance(at, target.transform().position() + offset), kStep / 2);
+}
+
 TEST_F(PlayerBehaviourTest, APunchTurnsBackWithoutDamageWhenItsTargetLeavesTheReach) {
   TestTarget& target = MakeTarget("Target", 3.0f);
   flow->StartLevel();
@@ -473,15 +552,26 @@ TEST_F(PlayerBehaviourTest, APunchWhosePaceFallsToZeroOrBelowEndsAtOnce) {
     float rate;
     const char* phase;
   };
-  const Case cases[] = {{0, "travel"}, {-2, "travel"}, {0, "return"}};
+  const Case cases[] = {
+      {0, "wind-up"}, {-2, "wind-up"}, {0, "travel"}, {-2, "travel"}, {0, "return"}};
   TestTarget& target = MakeTarget("Target", 3.0f);
   flow->StartLevel();
+  const float authoredDelay = player->punchAnimDelay;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.phase) + ", Rate " + std::to_string(c.rate));
+    const bool windUp = std::string(c.phase) == "wind-up";
+    // A long wind-up, so that a wait worked out at the start would still be running.
+    player->punchAnimDelay = windUp ? 0.5f : authoredDelay;
     SetStat(StatTypes::Rate, 5);
     ASSERT_TRUE(RunUntil([&] { return !player->isAttacking; }));
     const size_t landed = target.damages.size();
-    ASSERT_TRUE(RunUntil([&] { return bool(player->xFunc); }));
+    if (windUp) {
+      ASSERT_TRUE(RunUntil([&] { return player->isAttacking; }));
+      RunFrames(2);
+      ASSERT_TRUE(player->isAttacking && !player->xFunc) << "still winding up";
+    } else {
+      ASSERT_TRUE(RunUntil([&] { return bool(player->xFunc); }));
+    }
     if (std::string(c.phase) == "return") {
       ASSERT_TRUE(RunUntil([&] { return target.damages.size() > landed; }));
       RunFrames(5);
@@ -492,7 +582,7 @@ TEST_F(PlayerBehaviourTest, APunchWhosePaceFallsToZeroOrBelowEndsAtOnce) {
     EXPECT_FALSE(player->isAttacking) << "the arm is back";
     EXPECT_FALSE(player->xFunc);
     EXPECT_NE(player->isRightPunch, right);
-    if (std::string(c.phase) == "travel") {
+    if (std::string(c.phase) != "return") {
       EXPECT_EQ(target.damages.size(), landed);
     }
   }
