@@ -84,7 +84,11 @@ void PlaySession::AfterFrame(long long framesDone) {
       const auto& traced = trace_->levels();
       const levelmap::RunTrace::Level* level =
           printed_ < traced.size() ? &traced[printed_] : nullptr;
-      config_.report(RunReport::Level(endings[printed_], level, RunReport::Progression()).dump());
+      const std::vector<autoplay::BotAction> bought(actions_.begin() + static_cast<long>(reported_),
+                                                    actions_.end());
+      reported_ = actions_.size();
+      config_.report(
+          RunReport::Level(endings[printed_], level, bought, RunReport::Progression()).dump());
     }
     if (progress_) {
       progress_(config_.levels > 0

@@ -77,6 +77,7 @@ class PlaySession {
   std::vector<autoplay::BotAction> actions_;  // applied, in order
   size_t nextReplayed_ = 0;
   size_t printed_ = 0;  // endings already printed
+  size_t reported_ = 0;  // actions already in a report line
   glm::ivec2 startScreen_{0, 0};
   autoplay::Recording::Start start_;
   std::vector<float> seconds_;  // each frame's, while recording

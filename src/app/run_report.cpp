@@ -30,12 +30,10 @@ nlohmann::ordered_json RunReport::Progression() {
     }
   }
   p["stats"] = stats;
-  const SaveLoadManager::CardCounter bought =
-      SaveLoadManager::GetCardCounter(SaveLoadManager::boughtCards);
-  p["cardsBought"] = bought.count;
-  p["packLevel"] = bought.level;
   nlohmann::ordered_json cards = nlohmann::ordered_json::array();
   if (auto* handler = Velka::Cards::CardsHandler::GetInstance(); handler && handler->cards) {
+    p["packLevel"] = handler->boughtCardLevel;
+    p["packCounter"] = handler->boughtCardCounter;
     for (const Velka::Cards::Card& card : handler->cards->cards) {
       cards.push_back({{"name", card.Name()}, {"count", card.CardCount()}, {"level", card.Level()}});
     }
@@ -46,6 +44,7 @@ nlohmann::ordered_json RunReport::Progression() {
 
 nlohmann::ordered_json RunReport::Level(const autoplay::LevelWatcher::Ending& e,
                                         const levelmap::RunTrace::Level* trace,
+                                        const std::vector<autoplay::BotAction>& bought,
                                         const nlohmann::ordered_json& progression) {
   nlohmann::ordered_json j;
   j["level"] = e.shownLevel;
@@ -76,6 +75,19 @@ nlohmann::ordered_json RunReport::Level(const autoplay::LevelWatcher::Ending& e,
       j["death"] = nullptr;
     }
   }
+  nlohmann::ordered_json stats = nlohmann::ordered_json::object();
+  int packs = 0;
+  auto* handler = Velka::Stats::StatsHandler::GetInstance();
+  for (const autoplay::BotAction& a : bought) {
+    if (a.kind == autoplay::BotAction::Kind::BuyPack) ++packs;
+    if (a.kind != autoplay::BotAction::Kind::UpgradeStat || !handler || a.arg < 0 ||
+        a.arg >= static_cast<int>(handler->stats.size())) {
+      continue;
+    }
+    const std::string name = StoredText::EnumName(handler->stats[static_cast<size_t>(a.arg)].StatType());
+    stats[name] = stats.value(name, 0) + 1;
+  }
+  j["bought"] = {{"stats", stats}, {"packs", packs}};
   j["after"] = progression;
   return j;
 }
