@@ -21,7 +21,7 @@ bool DrawList::Fill::Shows(glm::vec2 uv) const {
 
 void DrawList::Clear() {
   hasCamera = false;
-  // Batches keep their storage across frames; empty ones are dropped by the builder.
+  // Batches drawn again keep their storage across frames; the builder drops the rest.
   for (auto& b : batches) b.instances.clear();
   sprites.clear();
   particles.clear();
