@@ -218,6 +218,7 @@ void GlRenderer::DrawMeshes() {
         for (int c = 0; c < 3; ++c)
           Put(&gi.normal[static_cast<size_t>(c) * 4], glm::vec4(normal[c], 0));
         Put(gi.color, {inst.color.r, inst.color.g, inst.color.b, inst.color.a});
+        Put(gi.tilingOffset, inst.tilingOffset);
         instances_.push_back(gi);
       }
       meshRanges_.emplace_back(first, instances_.size() - first);
@@ -236,7 +237,6 @@ void GlRenderer::DrawMeshes() {
   glUniform1i(meshShader_->Uniform("uAtlas"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
-  const GLint tiling = meshShader_->Uniform("uTilingOffset");
   const GLint rect = meshShader_->Uniform("uRect");
   const GLint textured = meshShader_->Uniform("uTextured");
   glDisable(GL_BLEND);
@@ -257,7 +257,6 @@ void GlRenderer::DrawMeshes() {
     const auto [first, count] = meshRanges_[i];
     if (count == 0) continue;
     const auto& b = list_.batches[i % batchCount];
-    glUniform4fv(tiling, 1, glm::value_ptr(b.tilingOffset));
     glUniform1i(textured, b.texture.empty() ? 0 : 1);
     const glm::vec4 uv = builder_.UvRect(b.texture);
     glUniform4fv(rect, 1, glm::value_ptr(uv));

@@ -113,6 +113,30 @@ TEST_F(NullRendererTest, MeshesOfOneMeshAndMaterialLookShareABatch) {
   EXPECT_EQ(renderer->stats().meshes, 5u);
 }
 
+// A gate's tiling moves every frame: it stays one instance of one batch, and looks no longer
+// drawn leave nothing behind, so a long session keeps as many batches as a frame draws.
+TEST_F(NullRendererTest, BatchesFollowWhatTheFrameDrawsWhateverTheTilingDoes) {
+  SceneObject& cam = scene().CreateObject("Camera");
+  cam.transform().SetPosition({0, 0, -10});
+  cam.AddComponent<Camera>();
+  auto& gate = scene().CreateObject("Gate").AddComponent<MeshRenderer>();
+  gate.material().mainTexture = "white";
+  SceneObject& ball = scene().CreateObject("Ball");
+  ball.AddComponent<MeshRenderer>().SetMesh(MeshRef("sphere"));
+  for (int frame = 0; frame < 200; ++frame) {
+    gate.material().mainTextureOffset = {0.0f, 0.01f * static_cast<float>(frame)};
+    RunFrames(1);
+    const DrawList& list = renderer->drawList();
+    ASSERT_EQ(list.batches.size(), 2u) << frame;
+    EXPECT_EQ(list.batches[0].instances.front().tilingOffset.w, 0.01f * static_cast<float>(frame));
+  }
+  ball.SetActive(false);
+  RunFrames(2);
+  const DrawList& list = renderer->drawList();
+  EXPECT_EQ(list.batches.size(), 1u);
+  EXPECT_LE(list.spareBatchCount(), 1u) << "storage kept only for what the last frame drew";
+}
+
 TEST_F(NullRendererTest, ASkinnedMeshShowsBlendShapeZeroAsAFillOfItsHeight) {
   constexpr const char* kScene = R"({"objects": [
     {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},

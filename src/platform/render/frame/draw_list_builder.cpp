@@ -202,21 +202,20 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
     bool low = false;
     if (!place(model, PrimitiveMesh::BoundingRadius(mesh), low)) return;
     const Material& m = r.materialCount() ? *r.materials().front() : kDefault;
-    const glm::vec4 tiling(m.mainTextureScale, m.mainTextureOffset);
     auto matches = [&](const DrawList::MeshBatch& b) {
-      return b.mesh == mesh && b.lowDetail == low && b.texture == m.mainTexture &&
-             b.tilingOffset == tiling;
+      return b.mesh == mesh && b.lowDetail == low && b.texture == m.mainTexture;
     };
     // Neighbours usually share a batch: try the last one before searching.
     if (last >= out.batches.size() || !matches(out.batches[last])) {
       auto it = std::find_if(out.batches.begin(), out.batches.end(), matches);
       if (it == out.batches.end()) {
-        out.batches.push_back({mesh, low, m.mainTexture, tiling, {}});
+        out.AddBatch(mesh, low, m.mainTexture);
         it = out.batches.end() - 1;
       }
       last = static_cast<size_t>(it - out.batches.begin());
     }
-    out.batches[last].instances.push_back({model, color});
+    out.batches[last].instances.push_back(
+        {model, color, glm::vec4(m.mainTextureScale, m.mainTextureOffset)});
   };
   auto colorOf = [](const MeshRenderer& r) {
     return r.materialCount() ? r.materials().front()->color : kDefault.color;
@@ -300,7 +299,7 @@ void DrawListBuilder::AddWorldLabels(Engine& engine, DrawList& out) {
     q.colors = {g.bottomLeft, g.bottomRight, g.topRight, g.topLeft};
     q.label = static_cast<int>(out.labels.size());
     q.world = true;
-    out.labels.push_back({label->text(), kWorldLabelPixels, height / kWorldLabelPixels});
+    out.AddLabel(label->text(), kWorldLabelPixels, height / kWorldLabelPixels);
     out.worldLabels.push_back(q);
   }
 }
@@ -350,13 +349,13 @@ void DrawListBuilder::Visit(Transform& t, int scissor, DrawList& out) {
       q.world = canvas_.world;
       if (canvas_.world) {
         const float units = label->fontSize() * t.lossyScale().y;
-        out.labels.push_back({label->text(), DrawListBuilder::kWorldLabelPixels,
-                              units / DrawListBuilder::kWorldLabelPixels});
+        out.AddLabel(label->text(), DrawListBuilder::kWorldLabelPixels,
+                     units / DrawListBuilder::kWorldLabelPixels);
       } else {
         // A scaled parent shrinks the text with its box, as it does every other element.
         const float scale = t.lossyScale().y / canvas_.rootScale;
         const int px = static_cast<int>(std::lround(label->fontSize() * canvas_.scale * scale));
-        out.labels.push_back({label->text(), std::clamp(px, kMinLabelPixels, kMaxLabelPixels), 1});
+        out.AddLabel(label->text(), std::clamp(px, kMinLabelPixels, kMaxLabelPixels), 1);
       }
       out.interface.push_back(q);
     }
