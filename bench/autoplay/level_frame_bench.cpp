@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -247,16 +248,13 @@ class FrameAllocations {
 };
 
 // A row whose frames allocate keeps its time for the ratios; the program lists it and fails.
-std::set<std::string>& Failures() {
-  static std::set<std::string> failures;
-  return failures;
+// Google Benchmark runs a row more than once (first to size it): the last run's verdict holds.
+std::map<std::string, bool>& Verdicts() {
+  static std::map<std::string, bool> verdicts;
+  return verdicts;
 }
-void Fail(benchmark::State& state, const std::string& what) {
-  state.SkipWithError(what.c_str());
-}
-void FailAllocating(const std::string& row) {
-  Failures().insert(row + ": the median frame allocated on the heap");
-}
+void Fail(benchmark::State& state, const std::string& what) { state.SkipWithError(what.c_str()); }
+void Judge(const std::string& row, bool allocated) { Verdicts()[row] = allocated; }
 
 void BM_HeadlessFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
@@ -297,8 +295,8 @@ void BM_TapToStartFrame(benchmark::State& state) {
   }
   if (level.watcher.phase() != autoplay::LevelWatcher::Phase::Waiting) {
     Fail(state, "the level left its tap-to-start screen");
-  } else if (allocs.Report(state)) {
-    FailAllocating("level 1 tap-to-start");
+  } else {
+    Judge("level 1 tap-to-start", allocs.Report(state));
   }
 }
 
@@ -328,7 +326,8 @@ void RunLevel(benchmark::State& state, const std::string& scene, Steering steeri
   }
   state.counters["restarts"] = static_cast<double>(restarts);
   state.counters["objects"] = static_cast<double>(level.engine.scene().objectCount());
-  if (allocs.Report(state) && mustNotAllocate) FailAllocating(scene + " running");
+  const bool allocated = allocs.Report(state);
+  if (mustNotAllocate) Judge(scene + " running", allocated);
 }
 
 void BM_Level1RunFrame(benchmark::State& s) { RunLevel(s, "level_1", Steering::None, true); }
@@ -371,7 +370,9 @@ class RatioReporter : public bench_support::TimesReporter {
     const double first = Time("BM_HeadlessFirstFrame");
     // Its row is timed in milliseconds.
     if (first > 0) std::printf("  headless first frame: %.1f ms (at most 30)\n", first);
-    for (const std::string& f : Failures()) std::printf("FAILED %s\n", f.c_str());
+    for (const auto& [row, allocated] : Verdicts()) {
+      if (allocated) std::printf("FAILED %s: the median frame allocated on the heap\n", row.c_str());
+    }
   }
 
  private:
@@ -397,5 +398,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   const int rc =
       bench_support::RunBenchmarks(argc, argv, reporter, [&] { reporter.PrintRatios(); });
-  return rc != 0 || !Failures().empty() ? 1 : 0;
+  bool failed = false;
+  for (const auto& [row, allocated] : Verdicts()) failed = failed || allocated;
+  return rc != 0 || failed ? 1 : 0;
 }

@@ -137,10 +137,17 @@ void DrawListBuilder::Build(Engine& engine, DrawList& out) {
     const Transform* parent = c->transform().parent();
     return parent && UnderCanvas(*parent);
   });
-  std::stable_sort(canvases_.begin(), canvases_.end(), [](Canvas* a, Canvas* b) {
+  // A stable insertion sort: a frame holds a handful of canvases, and std::stable_sort takes a
+  // buffer from the heap every frame.
+  auto before = [](const Canvas* a, const Canvas* b) {
     if (a->isScreenSpace() != b->isScreenSpace()) return !a->isScreenSpace();
     return a->sortingOrder() < b->sortingOrder();
-  });
+  };
+  for (size_t i = 1; i < canvases_.size(); ++i) {
+    for (size_t j = i; j > 0 && before(canvases_[j], canvases_[j - 1]); --j) {
+      std::swap(canvases_[j], canvases_[j - 1]);
+    }
+  }
   for (Canvas* c : canvases_) AddCanvas(*c, out);
 
   if (engine.debugShapes()) {
