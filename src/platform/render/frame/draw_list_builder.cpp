@@ -88,14 +88,18 @@ DrawList::Fill FillFor(const Image& image) {
   return f;
 }
 
-bool UnderCanvas(const Transform& t) {
+
+}  // namespace
+
+bool DrawListBuilder::UnderCanvas(const Transform& t) const {
+  // Against the few canvases' transforms: asking every object above for a Canvas cast each of
+  // its components, for every label, every frame.
   for (const Transform* p = &t; p; p = p->parent()) {
-    if (p->object().GetComponent<Canvas>()) return true;
+    if (std::find(canvasTransforms_.begin(), canvasTransforms_.end(), p) != canvasTransforms_.end())
+      return true;
   }
   return false;
 }
-
-}  // namespace
 
 const SpriteRect& DrawListBuilder::Sprite(const std::string& name) {
   auto it = sprites_.find(name);
@@ -126,6 +130,11 @@ void DrawListBuilder::Build(Engine& engine, DrawList& out) {
     out.cameraPosition = cam->transform().position();
     out.background = cam->backgroundColor();
   }
+  // Every canvas's transform, switched on or not, for UnderCanvas.
+  canvasTransforms_.clear();
+  for (Component* c : engine.scene().componentIndex().All<Canvas>()) {
+    if (c->alive()) canvasTransforms_.push_back(&c->transform());
+  }
   AddMeshes(engine, out);
   AddSpritesAndParticles(engine, out);
   AddWorldLabels(engine, out);
@@ -133,7 +142,7 @@ void DrawListBuilder::Build(Engine& engine, DrawList& out) {
   canvases_.clear();
   engine.scene().componentIndex().Collect(canvases_);
   // Nested canvases draw as part of the tree they sit in.
-  std::erase_if(canvases_, [](Canvas* c) {
+  std::erase_if(canvases_, [this](Canvas* c) {
     const Transform* parent = c->transform().parent();
     return parent && UnderCanvas(*parent);
   });
@@ -183,6 +192,11 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
     planes[first] = w + row;
     planes[first + 1] = w - row;
   }
+  // Unit normals, so a mesh's test is one dot product a plane.
+  for (glm::vec4& p : planes) {
+    const float n = glm::length(glm::vec3(p));
+    if (n > 0) p /= n;
+  }
   // Screen pixels per world unit at one unit of depth, for the detail choice.
   const float pixelsPerUnit = out.projection[1][1] * 0.5f * static_cast<float>(out.screen.y);
   // Whether a mesh shows at all, and whether it is small enough for low detail.
@@ -191,12 +205,11 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
     if (!out.hasCamera) return true;
     const glm::vec3 center(model[3]);
     const float scale =
-        std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                  glm::length(glm::vec3(model[2]))});
+        std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                            glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                            glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
     for (const glm::vec4& p : planes) {
-      if (glm::dot(glm::vec3(p), center) + p.w < -radius * scale * glm::length(glm::vec3(p))) {
-        return false;
-      }
+      if (glm::dot(glm::vec3(p), center) + p.w < -radius * scale) return false;
     }
     const float depth = (out.view * glm::vec4(center, 1)).z;
     low = depth > 0 && radius * scale * pixelsPerUnit / depth < kLowDetailRadiusPixels;
@@ -205,9 +218,11 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
   size_t last = 0;
   auto add = [&](const MeshRenderer& r, const glm::mat4& model, Color color) {
     const std::string& mesh = r.mesh().name;
-    if (!MeshRenderer::IsPrimitive(mesh)) return;
+    // Only the primitives have a bounding radius.
+    const float radius = PrimitiveMesh::BoundingRadius(mesh);
+    if (!(radius > 0)) return;
     bool low = false;
-    if (!place(model, PrimitiveMesh::BoundingRadius(mesh), low)) return;
+    if (!place(model, radius, low)) return;
     const Material& m = r.materialCount() ? *r.materials().front() : kDefault;
     auto matches = [&](const DrawList::MeshBatch& b) {
       return b.mesh == mesh && b.lowDetail == low && b.texture == m.mainTexture;
