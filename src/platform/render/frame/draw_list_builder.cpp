@@ -92,11 +92,10 @@ DrawList::Fill FillFor(const Image& image) {
 }  // namespace
 
 bool DrawListBuilder::UnderCanvas(const Transform& t) const {
-  // Against the few canvases' transforms: asking every object above for a Canvas cast each of
-  // its components, for every label, every frame.
+  // Against the canvases' transforms (sorted): asking every object above for a Canvas cast each
+  // of its components, for every label, every frame.
   for (const Transform* p = &t; p; p = p->parent()) {
-    if (std::find(canvasTransforms_.begin(), canvasTransforms_.end(), p) != canvasTransforms_.end())
-      return true;
+    if (std::binary_search(canvasTransforms_.begin(), canvasTransforms_.end(), p)) return true;
   }
   return false;
 }
@@ -135,6 +134,7 @@ void DrawListBuilder::Build(Engine& engine, DrawList& out) {
   for (Component* c : engine.scene().componentIndex().All<Canvas>()) {
     if (c->alive()) canvasTransforms_.push_back(&c->transform());
   }
+  std::sort(canvasTransforms_.begin(), canvasTransforms_.end());  // every block has one
   AddMeshes(engine, out);
   AddSpritesAndParticles(engine, out);
   AddWorldLabels(engine, out);
