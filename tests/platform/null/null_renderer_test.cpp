@@ -14,6 +14,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "platform/render/sprite_atlas.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -135,6 +136,19 @@ TEST_F(NullRendererTest, BatchesFollowWhatTheFrameDrawsWhateverTheTilingDoes) {
   const DrawList& list = renderer->drawList();
   EXPECT_EQ(list.batches.size(), 1u);
   EXPECT_LE(list.spareBatchCount(), 1u) << "storage kept only for what the last frame drew";
+}
+
+// The null renderer needs the atlas's layout (texture coordinates), never its pixels: a headless
+// run does not pay for painting it.
+TEST_F(NullRendererTest, FramesWithSpritesAndImagesLeaveTheAtlasUnpainted) {
+  SceneObject& cam = scene().CreateObject("Camera");
+  cam.AddComponent<Camera>();
+  scene().CreateObject("Icon").AddComponent<SpriteRenderer>().SetSprite(SpriteRef("circle"));
+  MakeImage(MakeCanvas(), {0, 0}, {10, 10}, Color(1, 1, 1, 1)).SetSprite(SpriteRef("panel"));
+  RunFrames(2);
+  ASSERT_EQ(renderer->stats().sprites, 1u);
+  EXPECT_NE(renderer->drawList().sprites[0].uvRect, glm::vec4(0.0f));
+  EXPECT_FALSE(SpriteAtlas::Get().painted());
 }
 
 TEST_F(NullRendererTest, ASkinnedMeshShowsBlendShapeZeroAsAFillOfItsHeight) {
