@@ -3,6 +3,7 @@
 // one instanced call per batch.
 #include "platform/gl/gl_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
@@ -94,6 +95,15 @@ void GlRenderer::SetUpQuadArray(GLuint vao, GLuint vbo) {
   }
 }
 
+void GlRenderer::Upload(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  if (bytes > capacity) {
+    capacity = std::max(bytes, capacity + capacity / 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 GlMesh& GlRenderer::Mesh(const std::string& name, bool lowDetail) {
   auto it = meshes_.find({name, lowDetail});
   if (it == meshes_.end()) {
@@ -183,9 +193,7 @@ void GlRenderer::BuildQuads() {
     AddQuad(q, true);
   }
   const size_t quadCount = quads_.size() / 4;
-  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads_.size() * sizeof(QuadVertex)),
-               quads_.data(), GL_STREAM_DRAW);
+  Upload(quadVbo_, quadBytes_, quads_.data(), quads_.size() * sizeof(QuadVertex));
   if (quadCount > quadIndexCapacity_) {
     quadIndexCapacity_ = std::max(quadCount, quadIndexCapacity_ * 2);
     std::vector<uint32_t> indices;
@@ -225,10 +233,8 @@ void GlRenderer::DrawMeshes() {
     }
   }
   if (instances_.empty()) return;
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  glBufferData(GL_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(instances_.size() * sizeof(GlMesh::Instance)),
-               instances_.data(), GL_STREAM_DRAW);
+  Upload(instanceBuffer_, instanceBytes_, instances_.data(),
+         instances_.size() * sizeof(GlMesh::Instance));
   meshShader_->Use();
   glUniformMatrix4fv(meshShader_->Uniform("uViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(viewProjection_));
@@ -323,9 +329,7 @@ void GlRenderer::DrawLines() {
       lines_.push_back(v);
     }
   }
-  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines_.size() * sizeof(QuadVertex)),
-               lines_.data(), GL_STREAM_DRAW);
+  Upload(lineVbo_, lineBytes_, lines_.data(), lines_.size() * sizeof(QuadVertex));
   quadShader_->Use();
   glUniformMatrix4fv(quadShader_->Uniform("uTransform"), 1, GL_FALSE,
                      glm::value_ptr(viewProjection_));
