@@ -7,6 +7,8 @@
 //   frame's cost can be set against how much the level holds;
 // - a level holding only its base, track and finish, and the same with 100 fighters standing
 //   dormant far ahead of the run;
+// - the tap-to-start screen and level 1 running drawn by the GL renderer on SDL's offscreen
+//   driver (Mesa's software device), the drawing finished inside the frame;
 // - the headless start: an engine made and wired, the boot scene loaded and its first frame run
 //   (measured once, first, while the process is cold: what start-up paints is painted there).
 // When a run ends the level is reloaded and tapped again outside the timing and the counting.
@@ -15,6 +17,7 @@
 // may not. Every row but the bot's fails when its median frame allocates: it keeps its time, is
 // listed after the ratios, and the program exits 1.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,7 +40,10 @@
 #include "levelflow/level_state.h"
 #include "platform/bullet/bullet_world.h"
 #include "platform/core/engine.h"
+#include "platform/gl/gl_renderer.h"
 #include "platform/null/in_memory_store.h"
+#include "platform/null/null_renderer.h"
+#include "platform/sdl/sdl_window.h"
 #include "platform/services/log.h"
 #include "platform/services/random.h"
 #include "progression/stored_state/save_load_manager.h"
@@ -57,6 +63,8 @@ constexpr int kFighters = 100;
 constexpr float kFightersFrom = 320.0f;     // beyond the finish stretch: never within reach
 constexpr float kFightersDepth = 160.0f;
 constexpr float kLaneHalfWidth = 2.5f;
+constexpr int kWindowWidth = 540;  // the game's portrait window
+constexpr int kWindowHeight = 960;
 
 // The assets folder copied to a scratch folder, with generated levels added to its build list.
 class GeneratedAssets {
@@ -166,11 +174,28 @@ const GeneratedAssets& Assets() {
 
 enum class Steering { None, Bot };
 
+enum class Drawing { Null, Gl };
+
+// Made before the engine when it draws with GL: the renderer needs the window's context.
+std::unique_ptr<platform::SdlWindow> WindowFor(Drawing drawing) {
+  if (drawing != Drawing::Gl) return nullptr;
+  auto window = std::make_unique<platform::SdlWindow>(
+      platform::SdlWindow::Options{"level_frame_bench", kWindowWidth, kWindowHeight, false});
+  window->MakeCurrent();
+  return window;
+}
+
 struct Level {
-  Level() : engine(Assets().root()) {
+  explicit Level(Drawing drawing = Drawing::Null)
+      : window(WindowFor(drawing)), engine(Assets().root()) {
     platform::SettingsStore::SetCurrent(&store);
     platform::Random::Seed(1);
-    app::WireEngine(engine);
+    if (drawing == Drawing::Gl) {
+      engine.SetScreenSize(kWindowWidth, kWindowHeight);
+      app::WireEngine(engine, {.renderer = app::RendererBackend::Gl});
+    } else {
+      app::WireEngine(engine);
+    }
   }
   ~Level() { platform::SettingsStore::SetCurrent(nullptr); }
 
@@ -206,10 +231,15 @@ struct Level {
   void Step() {
     if (bot) bot->Tick(engine, watcher, frame, actions);
     engine.Frame(kFrameSeconds);
+    if (window) {
+      glFinish();  // the software device's drawing belongs to the frame
+      window->Swap();
+    }
     watcher.Observe(engine, ++frame);
     actions.clear();
   }
 
+  std::unique_ptr<platform::SdlWindow> window;
   platform::InMemoryStore store;
   platform::Engine engine;
   autoplay::LevelWatcher watcher;
@@ -281,8 +311,8 @@ void BM_EmptyFrame(benchmark::State& state) {
   allocs.Report(state);
 }
 
-void BM_TapToStartFrame(benchmark::State& state) {
-  Level level;
+void TapToStart(benchmark::State& state, Drawing drawing) {
+  Level level(drawing);
   if (!level.Start("level_1", Steering::None, false)) {
     Fail(state, "level 1 did not settle on its tap-to-start screen");
     return;
@@ -293,16 +323,32 @@ void BM_TapToStartFrame(benchmark::State& state) {
     level.Step();
     allocs.End();
   }
+  if (const auto* gl = level.engine.GetSystem<platform::GlRenderer>()) {
+    state.counters["draw_calls"] = static_cast<double>(gl->drawCalls());
+  }
+  if (const auto* null = level.engine.GetSystem<platform::NullRenderer>()) {
+    // What the screen draws: interface quads, and those no one can see (alpha 0).
+    const auto& quads = null->drawList().interface;
+    state.counters["quads"] = static_cast<double>(quads.size());
+    state.counters["clear_quads"] = static_cast<double>(
+        std::count_if(quads.begin(), quads.end(), [](const platform::DrawList::UiQuad& q) {
+          return std::all_of(q.colors.begin(), q.colors.end(),
+                             [](const platform::Color& c) { return c.a <= 0.0f; });
+        }));
+  }
   if (level.watcher.phase() != autoplay::LevelWatcher::Phase::Waiting) {
     Fail(state, "the level left its tap-to-start screen");
   } else {
-    Judge("level 1 tap-to-start", allocs.Report(state));
+    Judge(drawing == Drawing::Gl ? "level 1 tap-to-start, GL" : "level 1 tap-to-start",
+          allocs.Report(state));
   }
 }
+void BM_TapToStartFrame(benchmark::State& s) { TapToStart(s, Drawing::Null); }
+void BM_GlTapToStartFrame(benchmark::State& s) { TapToStart(s, Drawing::Gl); }
 
 void RunLevel(benchmark::State& state, const std::string& scene, Steering steering,
-              bool mustNotAllocate) {
-  Level level;
+              bool mustNotAllocate, Drawing drawing = Drawing::Null) {
+  Level level(drawing);
   if (!level.Start(scene, steering)) {
     Fail(state, scene + " did not start");
     return;
@@ -325,14 +371,20 @@ void RunLevel(benchmark::State& state, const std::string& scene, Steering steeri
     }
   }
   state.counters["restarts"] = static_cast<double>(restarts);
+  if (const auto* gl = level.engine.GetSystem<platform::GlRenderer>()) {
+    state.counters["draw_calls"] = static_cast<double>(gl->drawCalls());
+  }
   state.counters["objects"] = static_cast<double>(level.engine.scene().objectCount());
   const bool allocated = allocs.Report(state);
-  if (mustNotAllocate) Judge(scene + " running", allocated);
+  if (mustNotAllocate) Judge(scene + (drawing == Drawing::Gl ? " running, GL" : " running"), allocated);
 }
 
 void BM_Level1RunFrame(benchmark::State& s) { RunLevel(s, "level_1", Steering::None, true); }
 void BM_Level5RunFrame(benchmark::State& s) { RunLevel(s, "level_5", Steering::None, true); }
 void BM_Level1BotFrame(benchmark::State& s) { RunLevel(s, "level_1", Steering::Bot, false); }
+void BM_GlLevel1RunFrame(benchmark::State& s) {
+  RunLevel(s, "level_1", Steering::None, true, Drawing::Gl);
+}
 void BM_Level5BotFrame(benchmark::State& s) { RunLevel(s, "level_5", Steering::Bot, false); }
 void BM_SectionsRunFrame(benchmark::State& s) {
   RunLevel(s, "sections_" + std::to_string(s.range(0)), Steering::None, true);
@@ -355,6 +407,8 @@ BENCHMARK(BM_Level5BotFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SectionsRunFrame)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmptyLevelRunFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DormantFightersRunFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GlTapToStartFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GlLevel1RunFrame)->Unit(benchmark::kMicrosecond);
 
 class RatioReporter : public bench_support::TimesReporter {
  public:
@@ -367,6 +421,8 @@ class RatioReporter : public bench_support::TimesReporter {
     Ratio("100 dormant fighters over the empty level", "BM_DormantFightersRunFrame",
           "BM_EmptyLevelRunFrame", "1.2");
     Ratio("tap-to-start over level 1 running", "BM_TapToStartFrame", "BM_Level1RunFrame", "");
+    Ratio("GL: tap-to-start over level 1 running", "BM_GlTapToStartFrame", "BM_GlLevel1RunFrame",
+          "1");
     const double first = Time("BM_HeadlessFirstFrame");
     // Its row is timed in milliseconds.
     if (first > 0) std::printf("  headless first frame: %.1f ms (at most 30)\n", first);
@@ -392,6 +448,7 @@ class RatioReporter : public bench_support::TimesReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);  // the GL rows draw with no display
   platform::Log::SetConsoleEnabled(false);
   platform::BulletWorld::RouteAllocationsThroughNew();
   app::RegisterAllTypes();
