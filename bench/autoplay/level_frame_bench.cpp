@@ -57,10 +57,10 @@ using nlohmann::json;
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr long long kMostStartFrames = 600;
-constexpr float kSectionsPeriod = 215.0f;   // level 5's finish line: one copy of its sections
-constexpr float kTrackPastFinish = 70.0f;   // the finish stretch's bags stand on the track
+constexpr float kSectionsPeriod = 215.0f;  // level 5's finish line: one copy of its sections
+constexpr float kTrackPastFinish = 70.0f;  // the finish stretch's bags stand on the track
 constexpr int kFighters = 100;
-constexpr float kFightersFrom = 320.0f;     // beyond the finish stretch: never within reach
+constexpr float kFightersFrom = 320.0f;  // beyond the finish stretch: never within reach
 constexpr float kFightersDepth = 160.0f;
 constexpr float kLaneHalfWidth = 2.5f;
 constexpr int kWindowWidth = 540;  // the game's portrait window
@@ -376,7 +376,8 @@ void RunLevel(benchmark::State& state, const std::string& scene, Steering steeri
   }
   state.counters["objects"] = static_cast<double>(level.engine.scene().objectCount());
   const bool allocated = allocs.Report(state);
-  if (mustNotAllocate) Judge(scene + (drawing == Drawing::Gl ? " running, GL" : " running"), allocated);
+  if (mustNotAllocate)
+    Judge(scene + (drawing == Drawing::Gl ? " running, GL" : " running"), allocated);
 }
 
 void BM_Level1RunFrame(benchmark::State& s) { RunLevel(s, "level_1", Steering::None, true); }
@@ -389,9 +390,7 @@ void BM_Level5BotFrame(benchmark::State& s) { RunLevel(s, "level_5", Steering::B
 void BM_SectionsRunFrame(benchmark::State& s) {
   RunLevel(s, "sections_" + std::to_string(s.range(0)), Steering::None, true);
 }
-void BM_EmptyLevelRunFrame(benchmark::State& s) {
-  RunLevel(s, "sections_0", Steering::None, true);
-}
+void BM_EmptyLevelRunFrame(benchmark::State& s) { RunLevel(s, "sections_0", Steering::None, true); }
 void BM_DormantFightersRunFrame(benchmark::State& s) {
   RunLevel(s, "dormant_fighters", Steering::None, true);
 }
@@ -427,7 +426,8 @@ class RatioReporter : public bench_support::TimesReporter {
     // Its row is timed in milliseconds.
     if (first > 0) std::printf("  headless first frame: %.1f ms (at most 30)\n", first);
     for (const auto& [row, allocated] : Verdicts()) {
-      if (allocated) std::printf("FAILED %s: the median frame allocated on the heap\n", row.c_str());
+      if (allocated)
+        std::printf("FAILED %s: the median frame allocated on the heap\n", row.c_str());
     }
   }
 

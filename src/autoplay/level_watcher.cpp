@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "progression/currencies/currencies_handler.h"

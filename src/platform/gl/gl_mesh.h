@@ -1,6 +1,6 @@
 // GlMesh: one primitive mesh on the GPU (vertex and index buffers in a vertex array) whose
-// per-instance attributes (model matrix, normal matrix, colour, texture tiling) are read from the renderer's
-// instance buffer. Needs a current GL context for its whole life.
+// per-instance attributes (model matrix, normal matrix, colour, texture tiling) are read from the
+// renderer's instance buffer. Needs a current GL context for its whole life.
 #pragma once
 
 #include <epoxy/gl.h>

@@ -83,7 +83,7 @@ class GlRenderer final : public EngineSystem {
   GLuint atlas_ = 0;
   GLuint instanceBuffer_ = 0;
   GLuint quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
-  size_t quadIndexCapacity_ = 0;  // quads the index buffer covers
+  size_t quadIndexCapacity_ = 0;                              // quads the index buffer covers
   size_t instanceBytes_ = 0, quadBytes_ = 0, lineBytes_ = 0;  // storage of the three buffers
   std::vector<GlMesh::Instance> instances_;
   // Per batch, the first instance and count of its opaque instances, then of its see-through ones.

@@ -31,13 +31,15 @@ void DrawList::Clear() {
   }
   batches.clear();
   if (spareBatches_.size() > drawn) {
-    spareBatches_.erase(spareBatches_.begin(),
-                        spareBatches_.begin() + static_cast<std::ptrdiff_t>(spareBatches_.size() - drawn));
+    spareBatches_.erase(
+        spareBatches_.begin(),
+        spareBatches_.begin() + static_cast<std::ptrdiff_t>(spareBatches_.size() - drawn));
   }
   for (auto l = labels.rbegin(); l != labels.rend(); ++l) spareTexts_.push_back(std::move(l->text));
   if (spareTexts_.size() > labels.size()) {
-    spareTexts_.erase(spareTexts_.begin(),
-                      spareTexts_.begin() + static_cast<std::ptrdiff_t>(spareTexts_.size() - labels.size()));
+    spareTexts_.erase(
+        spareTexts_.begin(),
+        spareTexts_.begin() + static_cast<std::ptrdiff_t>(spareTexts_.size() - labels.size()));
   }
   sprites.clear();
   particles.clear();

@@ -88,7 +88,6 @@ DrawList::Fill FillFor(const Image& image) {
   return f;
 }
 
-
 }  // namespace
 
 bool DrawListBuilder::UnderCanvas(const Transform& t) const {
@@ -204,10 +203,9 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
     low = false;
     if (!out.hasCamera) return true;
     const glm::vec3 center(model[3]);
-    const float scale =
-        std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
-                            glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
-                            glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+    const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                            glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                            glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
     for (const glm::vec4& p : planes) {
       if (glm::dot(glm::vec3(p), center) + p.w < -radius * scale) return false;
     }
