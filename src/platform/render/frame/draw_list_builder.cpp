@@ -209,7 +209,9 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
     for (const glm::vec4& p : planes) {
       if (glm::dot(glm::vec3(p), center) + p.w < -radius * scale) return false;
     }
-    const float depth = (out.view * glm::vec4(center, 1)).z;
+    // The view-space z alone: the third row of the view matrix.
+    const float depth = out.view[0][2] * center.x + out.view[1][2] * center.y +
+                        out.view[2][2] * center.z + out.view[3][2];
     low = depth > 0 && radius * scale * pixelsPerUnit / depth < kLowDetailRadiusPixels;
     return true;
   };
