@@ -28,10 +28,7 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kSphereLineSegments = 24;
-constexpr float kParticleSpeed = 2.5f;    // world units per second
 constexpr float kUnfilledShade = 0.3f;    // a meter's empty part, as a share of its colour
-constexpr float kParticleGravity = 4.0f;  // world units per second squared
-constexpr float kParticleSize = 0.15f;    // half-width at birth, world units
 constexpr int kMinLabelPixels = 4;
 constexpr int kMaxLabelPixels = 256;
 
@@ -39,15 +36,8 @@ std::array<Color, 4> Same(Color c) { return {c, c, c, c}; }
 
 glm::vec3 Apply(const glm::mat4& m, glm::vec3 p) { return glm::vec3(m * glm::vec4(p, 1.0f)); }
 
-// A fixed pseudo-random direction per particle, so a frame draws the same every run.
-glm::vec3 ParticleDirection(int i) {
-  const float golden = 2.39996323f;
-  const float y =
-      0.3f + 0.7f * (static_cast<float>(i) + 0.5f) / DrawListBuilder::kParticlesPerEffect;
-  const float r = std::sqrt(std::max(0.0f, 1 - y * y));
-  const float a = golden * static_cast<float>(i);
-  return {r * std::cos(a), y, r * std::sin(a)};
-}
+const std::string kDot = "circle";
+const std::string kWhite = "white";
 
 DrawList::Fill FillFor(const Image& image) {
   DrawList::Fill f;
@@ -262,25 +252,19 @@ void DrawListBuilder::AddSpritesAndParticles(Engine& engine, DrawList& out) {
   const glm::mat4 camToWorld = glm::inverse(out.view);
   const glm::vec3 camRight = glm::normalize(glm::vec3(camToWorld[0]));
   const glm::vec3 camUp = glm::normalize(glm::vec3(camToWorld[1]));
-  const glm::vec4 uv = UvRect(SpriteAtlas::Get().Has("circle") ? "circle" : "white");
+  const bool hasDot = SpriteAtlas::Get().Has("circle");
   for (Component* c : index.All<ParticleEffect>()) {
     auto* p = static_cast<ParticleEffect*>(c);
-    if (!p->alive() || !p->isActiveAndEnabled() || !p->isPlaying()) continue;
-    const float duration = std::max(p->duration(), 0.01f);
-    const glm::vec3 origin = p->transform().position();
-    for (int i = 0; i < kParticlesPerEffect; ++i) {
-      float t = p->playTime();
-      // A looping effect staggers its particles so the stream never empties.
-      if (p->loop())
-        t = std::fmod(t + duration * static_cast<float>(i) / kParticlesPerEffect, duration);
-      const float life = t / duration;
-      if (life >= 1) continue;
-      const glm::vec3 pos = origin + ParticleDirection(i) * kParticleSpeed * t -
-                            glm::vec3(0, 0.5f * kParticleGravity * t * t, 0);
-      const float half = kParticleSize * (1 - life);
-      Color col = p->startColor();
-      col.a *= 1 - life;
-      out.particles.push_back({pos, camRight * half, camUp * half, uv, col});
+    if (!p->alive() || !p->isActiveAndEnabled() || !p->isShowing()) continue;
+    particles_.clear();
+    p->Particles(particles_);
+    const std::string& name = p->sprite.empty() || !SpriteAtlas::Get().Has(p->sprite)
+                                  ? (hasDot ? kDot : kWhite)
+                                  : p->sprite;
+    const glm::vec4 uv = UvRect(name);
+    for (const ParticleEffect::Particle& q : particles_) {
+      if (q.size <= 0 || q.color.a <= 0) continue;
+      out.particles.push_back({q.position, camRight * q.size, camUp * q.size, uv, q.color});
     }
   }
 }

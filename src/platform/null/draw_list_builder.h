@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/null/draw_list.h"
+#include "platform/render/particle_effect.h"
 #include "platform/render/sprite_atlas.h"
 
 namespace platform {
@@ -22,8 +23,6 @@ class DrawListBuilder {
  public:
   /// Rasterised height of labels that live in the world.
   static constexpr int kWorldLabelPixels = 64;
-  /// Particles drawn by one playing effect.
-  static constexpr int kParticlesPerEffect = 16;
   /// Meshes whose bounding sphere spans fewer screen pixels in radius than this are drawn with
   /// the low-detail mesh.
   static constexpr float kLowDetailRadiusPixels = 40;
@@ -67,6 +66,7 @@ class DrawListBuilder {
   std::unordered_map<std::string, SpriteRect> sprites_;  // atlas lookups by name
   std::vector<Canvas*> canvases_;
   std::vector<SlicePiece> pieces_;
+  std::vector<ParticleEffect::Particle> particles_;
 };
 
 }  // namespace platform
