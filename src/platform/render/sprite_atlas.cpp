@@ -42,6 +42,17 @@ std::vector<SpriteDrawing> AllDrawings() {
                    const float half = kCircleSize * 0.5f;
                    p.Fill(SdfShape::Circle({half, half}, half - 1), Color::white());
                  }});
+  // Blob shadows and sparkles: a disc that fades from its middle out.
+  all.push_back({"soft_dot", kCircleSize, kCircleSize, glm::vec4(0.0f), [](SpritePainter& p) {
+                   const float half = kCircleSize * 0.5f;
+                   p.Fill(SdfShape::Circle({half, half}, half * 0.6f), Color::white(), half * 0.8f);
+                 }});
+  // Lane marks repeat it along the road (across the sprite, as a cube's top face runs): a white
+  // dash with clear ends.
+  all.push_back({"lane_dash", kCircleSize, kCircleSize, glm::vec4(0.0f), [](SpritePainter& p) {
+                   const float s = kCircleSize;
+                   p.Fill(SdfShape::RoundRect({s * 0.2f, -1}, {s * 0.8f, s + 1}, 0), Color::white());
+                 }});
   InterfaceSprites::Append(all);
   IconSprites::Append(all);
   FaceSprites::Append(all);

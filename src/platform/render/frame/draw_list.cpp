@@ -1,6 +1,8 @@
 // DrawList bookkeeping and the fill test the interface shader mirrors.
 #include "platform/render/frame/draw_list.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <numbers>
 
@@ -19,12 +21,20 @@ bool DrawList::Fill::Shows(glm::vec2 uv) const {
   return true;
 }
 
+float DrawList::Look::FogAt(float distance) const {
+  if (fogEnd <= fogStart) return 0;
+  const float t = std::clamp((distance - fogStart) / (fogEnd - fogStart), 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);  // smoothstep, as the shader has it
+}
+
 void DrawList::Clear() {
   hasCamera = false;
   // Batches keep their storage across frames; empty ones are dropped by the builder.
   for (auto& b : batches) b.instances.clear();
   sprites.clear();
   particles.clear();
+  shadows.clear();
+  look = {};
   worldLabels.clear();
   interface.clear();
   labels.clear();

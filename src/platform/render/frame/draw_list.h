@@ -76,10 +76,23 @@ class DrawList {
   Color background{0, 0, 0, 1};
   glm::ivec2 screen{0, 0};
 
+  /// The light and air of the scene: a sky from `skyTop` overhead to `skyHorizon`, and distance
+  /// fog from `fogStart` to `fogEnd` units from the camera blending into the horizon's colour.
+  struct Look {
+    Color skyTop{0, 0, 0, 1};
+    Color skyHorizon{0, 0, 0, 1};
+    float fogStart = 0;
+    float fogEnd = 0;  // 0: no fog
+    bool sky = false;  // false: the background is flat
+    /// How much fog covers a point `distance` units from the camera, 0–1.
+    float FogAt(float distance) const;
+  } look;
+
   /// Batches seen so far; ones with no instances this frame keep their storage and draw nothing.
   std::vector<MeshBatch> batches;
   std::vector<Billboard> sprites;
   std::vector<Billboard> particles;
+  std::vector<Billboard> shadows;  // flat on the ground, drawn over it before anything else
   std::vector<UiQuad> worldLabels;  // text labels outside any canvas (world = true)
   std::vector<UiQuad> interface;    // world canvases first, then screen canvases in order
   std::vector<Label> labels;

@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/debug_shape_store.h"
 #include "platform/render/mesh_renderer.h"
@@ -37,6 +38,11 @@ std::array<Color, 4> Same(Color c) { return {c, c, c, c}; }
 glm::vec3 Apply(const glm::mat4& m, glm::vec3 p) { return glm::vec3(m * glm::vec4(p, 1.0f)); }
 
 const std::string kDot = "circle";
+constexpr float kHorizonWhiten = 0.3f;            // the horizon, a share of the way to white
+constexpr Color kSkyTopShade{0.55f, 0.7f, 0.95f, 1};  // overhead, a deeper blue of it
+constexpr float kFogEnd = 150;                     // world units from the camera
+constexpr float kFogStartShare = 0.3f;
+constexpr float kShadowLift = 0.02f;  // above the ground, against depth fighting
 const std::string kWhite = "white";
 
 DrawList::Fill FillFor(const Image& image) {
@@ -115,8 +121,10 @@ void DrawListBuilder::Build(Engine& engine, DrawList& out) {
     out.projection = cam->projectionMatrix();
     out.cameraPosition = cam->transform().position();
     out.background = cam->backgroundColor();
+    out.look = LookFor(*cam);
   }
   AddMeshes(engine, out);
+  AddShadows(engine, out);
   AddSpritesAndParticles(engine, out);
   AddWorldLabels(engine, out);
 
@@ -232,6 +240,45 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
     };
     part(0.0f, fill, lit);
     part(fill, 1.0f, dark);
+  }
+}
+
+DrawList::Look DrawListBuilder::LookFor(const Camera& cam) {
+  // Each level's background colour is its sky at the horizon; overhead it deepens, and the fog
+  // takes the horizon's colour so the far track melts into the sky.
+  const Color bg = cam.backgroundColor();
+  DrawList::Look look;
+  look.skyTop = look.skyHorizon = bg;
+  if (!cam.atmosphere()) return look;
+  look.skyHorizon = {bg.r + (1 - bg.r) * kHorizonWhiten, bg.g + (1 - bg.g) * kHorizonWhiten,
+                     bg.b + (1 - bg.b) * kHorizonWhiten, 1};
+  look.skyTop = {bg.r * kSkyTopShade.r, bg.g * kSkyTopShade.g, bg.b * kSkyTopShade.b, 1};
+  look.sky = true;
+  const float far = cam.farClipPlane();
+  look.fogEnd = std::min(far * 0.95f, kFogEnd);
+  look.fogStart = look.fogEnd * kFogStartShare;
+  return look;
+}
+
+void DrawListBuilder::AddShadows(Engine& engine, DrawList& out) {
+  if (!out.hasCamera) return;
+  const glm::vec4 uv = UvRect(SpriteAtlas::Get().Has("soft_dot") ? "soft_dot" : "circle");
+  for (Component* c : engine.scene().componentIndex().All<BlobShadow>()) {
+    auto* s = static_cast<BlobShadow*>(c);
+    if (!s->alive() || !s->isActiveAndEnabled()) continue;
+    const glm::vec3 p = s->transform().position();
+    const float height = p.y - s->groundHeight;
+    const float lift = s->fadeHeight > 0 ? std::clamp(1 - height / s->fadeHeight, 0.0f, 1.0f) : 1;
+    const float fog = out.look.FogAt(glm::length(p - out.cameraPosition));
+    const float alpha = s->strength * lift * (1 - fog);
+    if (alpha <= 0.01f) continue;
+    const glm::vec3 scale = s->transform().lossyScale();
+    const float rx = s->radius * std::abs(scale.x), rz = s->radius * std::abs(scale.z);
+    out.shadows.push_back({{p.x, s->groundHeight + kShadowLift, p.z},
+                           {rx, 0, 0},
+                           {0, 0, rz},
+                           uv,
+                           {0.05f, 0.05f, 0.12f, alpha}});
   }
 }
 

@@ -14,6 +14,7 @@
 
 namespace platform {
 
+class Camera;
 class Canvas;
 class Engine;
 class Image;
@@ -50,7 +51,9 @@ class DrawListBuilder {
 
  private:
   void AddMeshes(Engine& engine, DrawList& out);
+  void AddShadows(Engine& engine, DrawList& out);
   void AddSpritesAndParticles(Engine& engine, DrawList& out);
+  static DrawList::Look LookFor(const Camera& cam);
   void AddWorldLabels(Engine& engine, DrawList& out);
   void AddCanvas(Canvas& canvas, DrawList& out);
   void Visit(Transform& t, int scissor, DrawList& out);
