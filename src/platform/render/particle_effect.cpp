@@ -36,9 +36,12 @@ Color Mix(Color a, Color b, float t) {
 }  // namespace
 
 void ParticleEffect::Play() {
+  // Every play in the program scatters its own way, so effects started together (the coins of
+  // a level) do not move as one.
+  static unsigned plays = 0;
   playing_ = true;
   startTime_ = Now();
-  ++serial_;
+  serial_ = ++plays;
 }
 
 void ParticleEffect::Stop() { playing_ = false; }

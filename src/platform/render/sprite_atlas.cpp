@@ -53,6 +53,12 @@ std::vector<SpriteDrawing> AllDrawings() {
                    const float s = kCircleSize;
                    p.Fill(SdfShape::RoundRect({s * 0.2f, -1}, {s * 0.8f, s + 1}, 0), Color::white());
                  }});
+  // Screen flashes: clear in the middle, the colour gathering towards the edges.
+  all.push_back({"vignette", kCircleSize, kCircleSize, glm::vec4(0.0f), [](SpritePainter& p) {
+                   const float s = kCircleSize;
+                   p.Fill(SdfShape::RoundRect({-1, -1}, {s + 1, s + 1}, 0), Color::white());
+                   p.Erase(SdfShape::Circle({s * 0.5f, s * 0.5f}, s * 0.3f), s * 0.3f);
+                 }});
   InterfaceSprites::Append(all);
   IconSprites::Append(all);
   FaceSprites::Append(all);
