@@ -6,6 +6,7 @@
 #include "app/engine_wiring.h"
 #include "levelflow/in_game_ui.h"
 #include "levelflow/level_state.h"
+#include "levelflow/screen_flash.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
@@ -202,8 +203,31 @@ std::vector<LookBook::Moment> LookBook::Moments() {
          b.Run(4);
          return landed;
        }, true},
+      {"03b_gate_flash",
+       [](LookBook& b) {
+         if (!b.Open(1)) return false;
+         b.UseBot();
+         const bool flashed = b.RunUntil(
+             [] {
+               ScreenFlash* f = ScreenFlash::GetInstance();
+               return f && f->image && f->image->enabled();
+             },
+             60);
+         b.Run(3);
+         return flashed;
+       }},
       {"04_fighter", [](LookBook& b) { return PlayUpTo<EnemyBehaviour>(b, 3, 7.0f); }},
-      {"05_meter", [](LookBook& b) { return PlayUpTo<PunchMeter>(b, 4, 3.5f); }, true},
+      {"05_meter",
+       [](LookBook& b) {
+         if (!PlayUpTo<PunchMeter>(b, 4, 6.0f)) return false;
+         PunchMeter* meter = NearestAhead<PunchMeter>(b.engine());
+         if (!meter) return false;
+         // A first run's fists cannot empty it: the last blow is given for them.
+         meter->TakeDamage(meter->hp() + 1, {0, 0, 1});
+         b.Run(24);  // the confetti in the air
+         return meter->IsDead();
+       },
+       true},
       {"06_finish_stretch",
        [](LookBook& b) {
          if (!b.Open(1)) return false;
@@ -239,6 +263,16 @@ std::vector<LookBook::Moment> LookBook::Moments() {
          b.Wait(InGameUI::kPrizeStartSeconds + 1.0);
          return ended;
        }, true},
+      {"08a_level_end_stats",
+       [](LookBook& b) {
+         if (!b.Open(1)) return false;
+         b.UseBot();
+         const bool ended = b.RunUntil(
+             [&] { return b.watcher_.phase() == autoplay::LevelWatcher::Phase::Won; }, 120);
+         b.bot_.reset();
+         b.Wait(InGameUI::kCompleteDelaySeconds + 1.0);
+         return ended;
+       }},
       {"09_fail",
        [](LookBook& b) {
          if (!b.Open(1)) return false;
@@ -247,6 +281,15 @@ std::vector<LookBook::Moment> LookBook::Moments() {
          b.bot_.reset();
          if (PlayerBehaviour* p = PlayerBehaviour::instance.get()) p->Die();
          b.Wait(InGameUI::kFailDelaySeconds + 1.0);
+         return true;
+       }},
+      {"09b_year_lost",
+       [](LookBook& b) {
+         if (!b.Open(1)) return false;
+         b.UseBot();
+         b.RunUntil([] { return PlayerStarted() && RunnerZ() > 12; }, 30);
+         if (PlayerBehaviour* p = PlayerBehaviour::instance.get()) p->TakeDamage(2, {0, 0, -1});
+         b.Run(5);
          return true;
        }},
       {"10_pause",

@@ -125,10 +125,14 @@ void ParticleEffect::Evaluate(float age, unsigned serial, glm::vec3 origin, glm:
     const float a = 2 * std::numbers::pi_v<float> * Unit(s, serial, k, 2);
     const glm::vec3 dir = up * cz + side * (r * std::cos(a)) + other * (r * std::sin(a));
     const float speed = startSpeed.x + (startSpeed.y - startSpeed.x) * Unit(s, serial, k, 3);
-    // With drag the speed decays as e^(-drag t); its travel is the integral of that.
-    const float travel = drag > 0 ? (1 - std::exp(-drag * t)) / drag : t;
-    const glm::vec3 pos =
-        origin + dir * speed * travel - glm::vec3(0, 0.5f * gravity * t * t, 0);
+    // With drag k a particle's own speed decays as e^(-kt), and gravity pulls it towards a
+    // falling speed of g / k: confetti floats down, sparks stop short.
+    float travel = t, fall = 0.5f * gravity * t * t;
+    if (drag > 0) {
+      travel = (1 - std::exp(-drag * t)) / drag;
+      fall = gravity / drag * (t - travel);
+    }
+    const glm::vec3 pos = origin + dir * speed * travel - glm::vec3(0, fall, 0);
     const float f = t / lifeOf;
     Color col = fadeToEndColor ? Mix(startColor_, endColor, f) : startColor_;
     if (!fadeToEndColor) col.a *= 1 - f;

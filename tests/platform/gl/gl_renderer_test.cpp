@@ -17,6 +17,7 @@
 #include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
@@ -105,6 +106,26 @@ class GlRendererTest : public testing_support::GlFixture {
     return s.At(x, s.height() - 1 - y);
   }
 };
+
+TEST_F(GlRendererTest, ParticlesOnACanvasDrawInItsUnitsOverTheInterface) {
+  SceneObject& canvas = MakeCanvas();
+  MakeElement(canvas, {0, 0}, {540, 960}).AddComponent<Image>().SetColor({0, 0, 0.5f, 1});
+  SceneObject& at = MakeElement(canvas, {270, 480}, {10, 10});
+  auto& fx = at.AddComponent<ParticleEffect>();
+  fx.burstCount = 1;
+  fx.startSpeed = {100, 100};  // canvas units a second, straight up
+  fx.spread = 0;
+  fx.gravity = 0;
+  fx.lifetime = {5, 5};
+  fx.startSize = fx.endSize = 20;
+  fx.sprite = "white";
+  fx.SetStartColor({1, 0, 0, 1});
+  fx.Play();
+  RunFrames(59);
+  const Screenshot shot = DrawFrame();  // a second in: 100 units above its start
+  EXPECT_TRUE(RedDominant(At(shot, 275, 585))) << Rgb(At(shot, 275, 585));
+  EXPECT_FALSE(RedDominant(At(shot, 275, 485))) << "it left its start " << Rgb(At(shot, 275, 485));
+}
 
 // A camera above a grey ground, looking down the +z track as the game's does.
 class GlLookTest : public GlRendererTest {

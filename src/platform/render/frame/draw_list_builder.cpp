@@ -303,6 +303,7 @@ void DrawListBuilder::AddSpritesAndParticles(Engine& engine, DrawList& out) {
   for (Component* c : index.All<ParticleEffect>()) {
     auto* p = static_cast<ParticleEffect*>(c);
     if (!p->alive() || !p->isActiveAndEnabled() || !p->isShowing()) continue;
+    if (UnderCanvas(p->transform())) continue;  // drawn with its canvas
     particles_.clear();
     p->Particles(particles_);
     const std::string& name = p->sprite.empty() || !SpriteAtlas::Get().Has(p->sprite)
@@ -391,6 +392,7 @@ void DrawListBuilder::Visit(Transform& t, int scissor, DrawList& out) {
       }
       out.interface.push_back(q);
     }
+    AddCanvasParticles(obj, scissor, out);
     if (auto* mask = obj.GetComponent<RectMask>(); mask && mask->enabled() && !canvas_.world) {
       glm::vec2 lo(corners[0]), hi(corners[0]);
       for (const auto& c : corners) {
@@ -412,6 +414,34 @@ void DrawListBuilder::Visit(Transform& t, int scissor, DrawList& out) {
     }
   }
   for (int i = 0; i < t.childCount(); ++i) Visit(*t.GetChild(i), scissor, out);
+}
+
+void DrawListBuilder::AddCanvasParticles(SceneObject& obj, int scissor, DrawList& out) {
+  auto* fx = obj.GetComponent<ParticleEffect>();
+  if (!fx || !fx->enabled() || !fx->isShowing()) return;
+  // Canvas particles live in the canvas's units (speeds, sizes and gravity too) and draw in its
+  // order, over what comes before them.
+  particles_.clear();
+  fx->Particles(particles_);
+  const std::string& name = fx->sprite.empty() || !SpriteAtlas::Get().Has(fx->sprite)
+                                ? (SpriteAtlas::Get().Has(kDot) ? kDot : kWhite)
+                                : fx->sprite;
+  DrawList::UiQuad q;
+  q.uvRect = UvRect(name);
+  q.scissor = scissor;
+  q.world = canvas_.world;
+  const glm::vec3 right(1, 0, 0), up(0, 1, 0);
+  for (const ParticleEffect::Particle& p : particles_) {
+    if (p.size <= 0 || p.color.a <= 0) continue;
+    // Flat on the canvas: a cone's depth would put them outside the interface's clip range.
+    glm::vec3 c = Apply(canvas_.toTarget, p.position);
+    const float s = glm::length(Apply(canvas_.toTarget, p.position + right * p.size) - c);
+    if (!canvas_.world) c.z = 0;
+    q.corners = {c - right * s - up * s, c + right * s - up * s, c + right * s + up * s,
+                 c - right * s + up * s};
+    q.colors = Same(p.color);
+    out.interface.push_back(q);
+  }
 }
 
 void DrawListBuilder::Slice(const glm::vec4& rect, glm::vec4 b, glm::vec2 spriteSize, glm::vec4 uv,

@@ -18,6 +18,7 @@ class Camera;
 class Canvas;
 class Engine;
 class Image;
+class SceneObject;
 class Transform;
 
 class DrawListBuilder {
@@ -58,6 +59,7 @@ class DrawListBuilder {
   void AddCanvas(Canvas& canvas, DrawList& out);
   void Visit(Transform& t, int scissor, DrawList& out);
   void AddImage(Image& image, DrawList& out, int scissor);
+  void AddCanvasParticles(SceneObject& obj, int scissor, DrawList& out);
   const SpriteRect& Sprite(const std::string& name);
 
   struct CanvasContext {
