@@ -118,6 +118,8 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
   replay->excludes(autoplay)->excludes(record);
   replay->excludes(cli.get_option("--seed"))->excludes(cli.get_option("--scene"));
   replay->excludes(frames);
+  cli.add_flag("--quiet", o.quiet,
+               "Keep only warnings and errors on stderr (the report on stdout is unchanged)");
   try {
     cli.parse(argc, argv);
     o.framesSet = frames->count() > 0;

@@ -312,6 +312,7 @@ platform::Routine InGameUI::LevelFail() {
   ShowOneAtRandom(sadEmojisHolder.get());
   HideObjectsToCloseOnLevelEnd();
   levelFinished = true;
+  levelFailed = true;
   co_await platform::Seconds(kFailDelaySeconds);
   DisableUIObjs();
   SetActive(levelFailPanel, true);
