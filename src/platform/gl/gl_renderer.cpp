@@ -240,7 +240,8 @@ void GlRenderer::DrawMeshes() {
   glUniform3f(meshShader_->Uniform("uSkyColor"), look.skyTop.r, look.skyTop.g, look.skyTop.b);
   glUniform3f(meshShader_->Uniform("uFogColor"), look.skyHorizon.r, look.skyHorizon.g,
               look.skyHorizon.b);
-  glUniform2f(meshShader_->Uniform("uFog"), look.fogStart, look.fogEnd);
+  const float fogSpan = look.fogEnd - look.fogStart;
+  glUniform2f(meshShader_->Uniform("uFog"), look.fogStart, fogSpan > 0 ? 1.0f / fogSpan : 0.0f);
   glUniform1i(meshShader_->Uniform("uAtlas"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
@@ -352,8 +353,8 @@ void GlRenderer::DrawLines() {
 }
 
 void GlRenderer::DrawSky() {
-  // From the top of the screen down to the horizon the sky fades into its horizon colour, which
-  // also fills the screen below it: the fog's colour, so the far track meets it.
+  // From the top of the screen down to the horizon the sky fades into its horizon colour: the
+  // fog's colour, so the far track meets it.
   const glm::vec3 eye = list_.cameraPosition;
   const glm::mat4 camToWorld = glm::inverse(list_.view);
   glm::vec3 ahead(camToWorld[2]);
@@ -365,6 +366,8 @@ void GlRenderer::DrawSky() {
   const float h = static_cast<float>(list_.screen.y), w = static_cast<float>(list_.screen.x);
   float horizon = clip.w > 0 ? (clip.y / clip.w * 0.5f + 0.5f) * h : h;
   horizon = std::clamp(horizon, 0.0f, h);
+  // Below the horizon the clear colour (the horizon's) shows: only the band above is drawn.
+  if (horizon >= h - 0.5f) return;
   const Color top = list_.look.skyTop, low = list_.look.skyHorizon;
   const glm::vec4 white = builder_.UvRect("white");
   lines_.clear();
@@ -377,17 +380,12 @@ void GlRenderer::DrawSky() {
     v.tiles[0] = v.tiles[1] = 1;
     lines_.push_back(v);
   };
-  const float bands[3] = {h, horizon, 0};
-  const Color colors[3] = {top, low, low};
-  for (int i = 0; i < 2; ++i) {
-    const float y0 = bands[i + 1], y1 = bands[i];
-    vertex(0, y0, colors[i + 1]);
-    vertex(w, y0, colors[i + 1]);
-    vertex(w, y1, colors[i]);
-    vertex(0, y0, colors[i + 1]);
-    vertex(w, y1, colors[i]);
-    vertex(0, y1, colors[i]);
-  }
+  vertex(0, horizon, low);
+  vertex(w, horizon, low);
+  vertex(w, h, top);
+  vertex(0, horizon, low);
+  vertex(w, h, top);
+  vertex(0, h, top);
   glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines_.size() * sizeof(QuadVertex)),
                lines_.data(), GL_STREAM_DRAW);
@@ -421,7 +419,8 @@ void GlRenderer::Render() {
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
-  const Color bg = list_.hasCamera ? list_.background : Color{0, 0, 0, 1};
+  Color bg = list_.hasCamera ? list_.background : Color{0, 0, 0, 1};
+  if (list_.hasCamera && list_.look.sky) bg = list_.look.skyHorizon;
   glClearColor(bg.r, bg.g, bg.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   BuildQuads();

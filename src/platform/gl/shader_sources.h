@@ -50,23 +50,27 @@ uniform float uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uSkyColor;  // overhead: tints what faces up
 uniform vec3 uFogColor;
-uniform vec2 uFog;       // start, end; end 0 for none
+uniform vec2 uFog;       // start, 1 / (end - start); 0 for none
 out vec4 fragColor;
 void main() {
   vec4 base = vColor;
   if (uTextured != 0) base *= texture(uAtlas, mix(uRect.xy, uRect.zw, fract(vUv)));
   vec3 n = normalize(vNormal);
-  vec3 toEye = normalize(uCameraPosition - vWorld);
   // Two soft steps: shade, half light, full light.
   float d = dot(n, uToLight);
-  float ramp = 0.55 * smoothstep(-0.1, 0.1, d) + 0.45 * smoothstep(0.35, 0.6, d);
+  float ramp = 0.55 * clamp(d * 5.0 + 0.5, 0.0, 1.0) + 0.45 * clamp((d - 0.35) * 4.0, 0.0, 1.0);
   vec3 ambient = uAmbient * mix(vec3(0.85, 0.8, 0.9), 0.6 + 0.4 * uSkyColor, 0.5 + 0.5 * n.y);
   vec3 lit = base.rgb * (ambient + (1.0 - uAmbient) * ramp);
-  // The rim: edges seen side-on catch the light, tops (the ground) do not.
-  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * (1.0 - max(n.y, 0.0));
-  lit += vec3(0.35) * rim;
-  float fog = uFog.y > uFog.x ? smoothstep(uFog.x, uFog.y, distance(vWorld, uCameraPosition)) : 0.0;
-  fragColor = vec4(mix(lit, uFogColor, fog), base.a);
+  vec3 toEye = uCameraPosition - vWorld;
+  float away = inversesqrt(max(dot(toEye, toEye), 1e-6));
+  // The rim: edges seen side-on catch the light; tops (the ground) have none, and skip it.
+  float side = 1.0 - max(n.y, 0.0);
+  if (side > 0.01) {
+    float edge = 1.0 - max(dot(n, toEye) * away, 0.0);
+    lit += vec3(0.35) * (edge * edge * edge * side);
+  }
+  float f = clamp((1.0 / away - uFog.x) * uFog.y, 0.0, 1.0);
+  fragColor = vec4(mix(lit, uFogColor, f * f * (3.0 - 2.0 * f)), base.a);
 }
 )";
 
