@@ -107,8 +107,8 @@ void Drawn(benchmark::State& state, bool level) {
       }
     }
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                             benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["restarts"] = static_cast<double>(restarts);
 }
 

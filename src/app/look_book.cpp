@@ -185,7 +185,8 @@ std::vector<LookBook::Moment> LookBook::Moments() {
          if (!b.Open(1)) return false;
          b.UseBot();
          return b.RunUntil([] { return PlayerStarted() && RunnerZ() > 33; }, 60);
-       }, true},
+       },
+       true},
       {"03_punch_landing",
        [](LookBook& b) {
          if (!b.Open(1)) return false;
@@ -202,7 +203,8 @@ std::vector<LookBook::Moment> LookBook::Moments() {
              60);
          b.Run(4);
          return landed;
-       }, true},
+       },
+       true},
       {"03b_gate_flash",
        [](LookBook& b) {
          if (!b.Open(1)) return false;
@@ -235,7 +237,8 @@ std::vector<LookBook::Moment> LookBook::Moments() {
          return b.RunUntil(
              [] {
                PlayerBehaviour* p = PlayerBehaviour::instance.get();
-               return p && p->finishHandler && RunnerZ() > p->finishHandler->transform().position().z + 1;
+               return p && p->finishHandler &&
+                      RunnerZ() > p->finishHandler->transform().position().z + 1;
              },
              90);
        }},
@@ -246,7 +249,8 @@ std::vector<LookBook::Moment> LookBook::Moments() {
          const bool crossed = b.RunUntil(
              [] {
                PlayerBehaviour* p = PlayerBehaviour::instance.get();
-               return p && p->finishHandler && RunnerZ() > p->finishHandler->transform().position().z + 6;
+               return p && p->finishHandler &&
+                      RunnerZ() > p->finishHandler->transform().position().z + 6;
              },
              90);
          return crossed;
@@ -262,7 +266,8 @@ std::vector<LookBook::Moment> LookBook::Moments() {
          b.Tap("Level End Stats/Stats Window/Stats Close Button");
          b.Wait(InGameUI::kPrizeStartSeconds + 1.0);
          return ended;
-       }, true},
+       },
+       true},
       {"08a_level_end_stats",
        [](LookBook& b) {
          if (!b.Open(1)) return false;
@@ -329,8 +334,8 @@ std::vector<LookBook::Moment> LookBook::Moments() {
        [](LookBook& b) {
          if (!OpenCollection(b)) return false;
          auto* h = Velka::Cards::CardsHandler::GetInstance();
-         CurrenciesHandler::GetInstance()->UpdateCurrency(h->buyPrice2, CurrencyTypes::Coins,
-                                                          false, false);
+         CurrenciesHandler::GetInstance()->UpdateCurrency(h->buyPrice2, CurrencyTypes::Coins, false,
+                                                          false);
          b.Run(1);
          if (!b.Tap("Card Collection/Screen/Offer 2")) return false;
          b.Wait(1.0);

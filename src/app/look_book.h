@@ -28,7 +28,7 @@ class LookBook {
   static constexpr int kHeight = 960;
 
   struct Moment {
-    std::string name;  // file name without the extension
+    std::string name;                      // file name without the extension
     std::function<bool(LookBook&)> reach;  // false: the moment did not come
     bool readme = false;                   // one of the four pictures the README shows
   };

@@ -40,7 +40,9 @@ Screenshot Screenshot::Shrunk(int factor) const {
           for (int dx = 0; dx < factor; ++dx) sum += At(x * factor + dx, y * factor + dy)[c];
         }
         s.pixels_[(static_cast<size_t>(y) * static_cast<size_t>(s.width_) +
-                   static_cast<size_t>(x)) * 4 + c] = static_cast<uint8_t>(sum / (factor * factor));
+                   static_cast<size_t>(x)) *
+                      4 +
+                  c] = static_cast<uint8_t>(sum / (factor * factor));
       }
     }
   }
@@ -60,7 +62,8 @@ Screenshot Screenshot::Sheet(const std::vector<Screenshot>& shots, int columns) 
     const int ox = static_cast<int>(i) % columns * w, oy = static_cast<int>(i) / columns * h;
     for (int y = 0; y < std::min(h, one.height_); ++y) {
       std::memcpy(&s.pixels_[(static_cast<size_t>(oy + y) * static_cast<size_t>(s.width_) +
-                              static_cast<size_t>(ox)) * 4],
+                              static_cast<size_t>(ox)) *
+                             4],
                   &one.pixels_[static_cast<size_t>(y) * static_cast<size_t>(one.width_) * 4],
                   static_cast<size_t>(std::min(w, one.width_)) * 4);
     }

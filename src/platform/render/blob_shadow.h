@@ -9,10 +9,10 @@ namespace platform {
 
 class BlobShadow : public Component {
  public:
-  float radius = 0.6f;        // world units, times the object's x scale
-  float strength = 0.45f;     // darkening at the centre, 0–1
-  float groundHeight = 0;     // world y of the ground it lies on
-  float fadeHeight = 3;       // height above the ground at which it is gone
+  float radius = 0.6f;     // world units, times the object's x scale
+  float strength = 0.45f;  // darkening at the centre, 0–1
+  float groundHeight = 0;  // world y of the ground it lies on
+  float fadeHeight = 3;    // height above the ground at which it is gone
 
   void Describe(Fields& fields) override;
 };

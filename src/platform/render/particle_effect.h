@@ -53,8 +53,8 @@ class ParticleEffect : public Component {
 
   // Emission.
   int burstCount = 16;
-  float rateOverTime = 0;  // particles a second while playing; a loop with none streams its burst
-  glm::vec2 lifetime{0, 0};    // min, max seconds; 0 takes the duration
+  float rateOverTime = 0;    // particles a second while playing; a loop with none streams its burst
+  glm::vec2 lifetime{0, 0};  // min, max seconds; 0 takes the duration
   glm::vec2 startSpeed{2.0f, 3.0f};
   glm::vec3 direction{0, 1, 0};  // the cone's axis, in the object's space
   float spread = 70;             // the cone's half angle, degrees
@@ -62,9 +62,9 @@ class ParticleEffect : public Component {
   float drag = 0;                // share of speed lost per second
   float startSize = 0.15f;
   float endSize = 0;
-  bool fadeToEndColor = false;   // else the start colour fades out
+  bool fadeToEndColor = false;  // else the start colour fades out
   Color endColor{1, 1, 1, 0};
-  std::string sprite;            // atlas sprite, "" for a soft dot
+  std::string sprite;  // atlas sprite, "" for a soft dot
   int seed = 0;
 
   /// The particles alive `age` seconds into a play (the `serial`th), emitted at `origin` with

@@ -49,10 +49,11 @@ std::vector<SpriteDrawing> AllDrawings() {
                  }});
   // Lane marks repeat it along the road (across the sprite, as a cube's top face runs): a white
   // dash with clear ends.
-  all.push_back({"lane_dash", kCircleSize, kCircleSize, glm::vec4(0.0f), [](SpritePainter& p) {
-                   const float s = kCircleSize;
-                   p.Fill(SdfShape::RoundRect({s * 0.2f, -1}, {s * 0.8f, s + 1}, 0), Color::white());
-                 }});
+  all.push_back(
+      {"lane_dash", kCircleSize, kCircleSize, glm::vec4(0.0f), [](SpritePainter& p) {
+         const float s = kCircleSize;
+         p.Fill(SdfShape::RoundRect({s * 0.2f, -1}, {s * 0.8f, s + 1}, 0), Color::white());
+       }});
   // Screen flashes: clear in the middle, the colour gathering towards the edges.
   all.push_back({"vignette", kCircleSize, kCircleSize, glm::vec4(0.0f), [](SpritePainter& p) {
                    const float s = kCircleSize;

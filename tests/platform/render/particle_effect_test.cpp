@@ -3,13 +3,14 @@
 // particles stay in the cone their speed and gravity allow; colour and size change over life;
 // plays differ from each other, the same play draws the same every time, and the game's random
 // source is never touched.
+#include "platform/render/particle_effect.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "platform/core/transform.h"
-#include "platform/render/particle_effect.h"
 #include "platform/services/random.h"
 #include "support/engine_fixture.h"
 

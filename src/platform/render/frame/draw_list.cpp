@@ -2,7 +2,6 @@
 #include "platform/render/frame/draw_list.h"
 
 #include <algorithm>
-
 #include <cmath>
 #include <numbers>
 

@@ -92,7 +92,7 @@ class DrawList {
   std::vector<MeshBatch> batches;
   std::vector<Billboard> sprites;
   std::vector<Billboard> particles;
-  std::vector<Billboard> shadows;  // flat on the ground, drawn over it before anything else
+  std::vector<Billboard> shadows;   // flat on the ground, drawn over it before anything else
   std::vector<UiQuad> worldLabels;  // text labels outside any canvas (world = true)
   std::vector<UiQuad> interface;    // world canvases first, then screen canvases in order
   std::vector<Label> labels;

@@ -29,7 +29,7 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kSphereLineSegments = 24;
-constexpr float kUnfilledShade = 0.3f;    // a meter's empty part, as a share of its colour
+constexpr float kUnfilledShade = 0.3f;  // a meter's empty part, as a share of its colour
 constexpr int kMinLabelPixels = 4;
 constexpr int kMaxLabelPixels = 256;
 
@@ -38,9 +38,9 @@ std::array<Color, 4> Same(Color c) { return {c, c, c, c}; }
 glm::vec3 Apply(const glm::mat4& m, glm::vec3 p) { return glm::vec3(m * glm::vec4(p, 1.0f)); }
 
 const std::string kDot = "circle";
-constexpr float kHorizonWhiten = 0.3f;            // the horizon, a share of the way to white
+constexpr float kHorizonWhiten = 0.3f;                // the horizon, a share of the way to white
 constexpr Color kSkyTopShade{0.55f, 0.7f, 0.95f, 1};  // overhead, a deeper blue of it
-constexpr float kFogEnd = 150;                     // world units from the camera
+constexpr float kFogEnd = 150;                        // world units from the camera
 constexpr float kFogStartShare = 0.3f;
 constexpr float kShadowLift = 0.02f;  // above the ground, against depth fighting
 const std::string kWhite = "white";
