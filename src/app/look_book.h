@@ -4,6 +4,7 @@
 // operations, and is drawn once. Same build, same pictures.
 #pragma once
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -48,7 +49,7 @@ class LookBook {
   bool Open(int level);
   /// Runs `frames` frames of 1/60 s; the bot plays when it was asked for.
   void Run(int frames);
-  void Wait(double seconds) { Run(static_cast<int>(seconds * 60.0 + 0.5)); }
+  void Wait(double seconds) { Run(static_cast<int>(std::lround(seconds * 60.0))); }
   /// Runs frames until `done` holds, at most `seconds` of game; whether it came.
   bool RunUntil(const std::function<bool()>& done, double seconds);
   /// Presses and releases the pointer over the interface element at `path` under the level
