@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "app/frame_pacer.h"
 #include "app/headless_runner.h"
 #include "app/play_session.h"
+#include "autoplay/difficulty_table.h"
 #include "autoplay/recording.h"
 #include "platform/core/engine.h"
 #include "platform/core/load_error.h"
@@ -62,6 +65,32 @@ class ProgressLine {
   bool open_ = false;
 };
 
+bool WriteText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+// Several runs' difficulty tables (their --difficulty files) as one.
+int MergeDifficulty(const std::vector<std::string>& files) {
+  autoplay::DifficultyTable all;
+  for (const std::string& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    autoplay::DifficultyTable one;
+    std::string error;
+    if (!in.good() && !in.eof()) error = "cannot be read";
+    if (error.empty() && !autoplay::DifficultyTable::FromJson(text, one, error)) {
+      std::fprintf(stderr, "punchline: %s: %s\n", file.c_str(), error.c_str());
+      return 2;
+    }
+    all.Merge(one);
+  }
+  std::printf("difficulty, %zu runs:\n%s", files.size(), all.Text().c_str());
+  return 0;
+}
+
 void PrintLine(const std::string& line) {
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
@@ -79,6 +108,9 @@ struct Drive {
             .levels = o.levels,
             .record = !o.record.empty(),
             .replay = replay ? &*replay : nullptr,
+            .botSkill = o.botSkill,
+            .seed = seed,
+            .untilLevel = o.untilLevel,
             .scripted = !o.screenshot.empty()};
   }
   app::PlaySession Session(platform::Engine& engine, const app::Options& o) {
@@ -90,6 +122,24 @@ struct Drive {
   int Finish(app::PlaySession& session, const app::Options& o, long long frames) {
     progress.Close();
     if (!o.record.empty()) session.TakeRecording(seed, scene, frames).Save(o.record);
+    if (o.botSkillSet) {
+      std::printf("difficulty, bot skill %g, seed %llu:\n%s", static_cast<double>(o.botSkill),
+                  static_cast<unsigned long long>(seed), session.difficulty().Text().c_str());
+    }
+    if (!o.difficulty.empty() && !WriteText(o.difficulty, session.difficulty().ToJson())) {
+      std::fprintf(stderr, "punchline: could not write %s\n", o.difficulty.c_str());
+      return 1;
+    }
+    if (o.untilLevel > 0) {
+      const auto& rows = session.difficulty().rows();
+      const auto row = rows.find(o.untilLevel);
+      if (row == rows.end() || row->second.wins == 0) {
+        std::fprintf(stderr, "punchline: level %d was not won in %lld frames\n", o.untilLevel,
+                     frames);
+        return o.framesSet ? 0 : 1;
+      }
+      return 0;
+    }
     if (o.levels > 0 && session.levelsEnded() < o.levels) {
       std::fprintf(stderr, "punchline: %d of %d levels ended in %lld frames\n",
                    session.levelsEnded(), o.levels, frames);
@@ -119,6 +169,7 @@ int RunWindowed(const app::Options& o, const std::filesystem::path& dataDir, Dri
                            .controllerRumble = true,
                            .dataDir = dataDir,
                            .renderer = app::RendererBackend::Gl});
+  engine.SetDebugKeys(o.debug);
   platform::InputSystem* input = engine.GetSystem<platform::InputSystem>();
   if (drive.replay && drive.replay->screen != size) {
     // Pointer positions are the recording's screen pixels: another size plays another game.
@@ -174,6 +225,7 @@ int main(int argc, char** argv) {
   const app::Options& o = cl.options;
   // The report is on stdout; stderr has the log and the progress, or only what went wrong.
   if (o.quiet) platform::Log::SetConsoleLevel(platform::Log::Level::Warning);
+  if (!o.mergeDifficulty.empty()) return MergeDifficulty(o.mergeDifficulty);
 
   std::filesystem::path dataDir;
   try {
@@ -214,6 +266,7 @@ int main(int argc, char** argv) {
     } else {
       platform::Engine engine(AssetsDir());
       app::WireEngine(engine, {.dataDir = dataDir});
+      engine.SetDebugKeys(o.debug);
       if (drive.replay) engine.SetScreenSize(drive.replay->screen.x, drive.replay->screen.y);
       engine.LoadSceneImmediate(drive.scene);
       app::PlaySession session = drive.Session(engine, o);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "autoplay/autoplay_bot.h"
+#include "autoplay/difficulty_ledger.h"
 #include "autoplay/level_watcher.h"
 #include "autoplay/recording.h"
 #include "platform/input/input_event.h"
@@ -29,6 +30,9 @@ class PlaySession {
     int levels = 0;  // level endings that end the run; 0: no bound
     bool record = false;
     const autoplay::Recording* replay = nullptr;  // outlives the session
+    float botSkill = 1.0f;                        // the bot's, 0 to 1
+    uint64_t seed = 1;                            // seeds the bot's own draws
+    int untilLevel = 0;     // a win of this shown level ends the run; 0: no such end
     bool scripted = false;  // live input is ignored (a screenshot); a replay always is
   };
 
@@ -50,6 +54,8 @@ class PlaySession {
   /// The level bound is reached.
   bool done() const;
   int levelsEnded() const { return static_cast<int>(watcher_.endings().size()); }
+  /// Every try of a level the bot played so far (bot runs only).
+  const autoplay::DifficultyTable& difficulty() const { return ledger_.table(); }
 
   /// What drove the run so far, as a recording of `frames` frames (recording runs only).
   autoplay::Recording TakeRecording(uint64_t seed, int scene, long long frames);
@@ -60,6 +66,7 @@ class PlaySession {
   Print out_;
   Print progress_;
   autoplay::LevelWatcher watcher_;
+  autoplay::DifficultyLedger ledger_;
   std::unique_ptr<autoplay::AutoplayBot> bot_;
   std::vector<autoplay::BotAction> actions_;  // applied, in order
   size_t nextReplayed_ = 0;

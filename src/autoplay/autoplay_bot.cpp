@@ -51,7 +51,8 @@ GateSteering::Fighter FighterOf(const PlayerBehaviour& player) {
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(Print print) : print_(std::move(print)) {
+AutoplayBot::AutoplayBot(Print print, BotSkill skill)
+    : print_(std::move(print)), skill_(std::move(skill)) {
   if (print_) print_(CoinSpender::Rule());
 }
 
@@ -64,6 +65,7 @@ void AutoplayBot::Tick(platform::Engine& engine, const LevelWatcher& watcher, lo
     spent_ = statsClosed_ = movedOn_ = false;
     tapFrame_ = panelSince_ = -1;
     fingerTries_ = taps_ = 0;
+    skill_.Reset();
     if (pressing_) Release(*input);
   }
   if (tapping_) {
@@ -139,8 +141,11 @@ void AutoplayBot::Steer(platform::Engine& engine, platform::InputSystem& input) 
   s.pickupReach = player->collectableRange;
   GateSteering::Scan(engine.scene(), FighterOf(*player), things_);
   const float x = body->position().x;
-  const float target = GateSteering::ChooseX(things_, x, player->transform().position().z, s);
-  const float step = std::clamp(target - x, -kMostSwervePerFrame, kMostSwervePerFrame);
+  const float wanted = GateSteering::ChooseX(things_, x, player->transform().position().z, s);
+  const float target =
+      skill_.perfect() ? wanted : std::clamp(skill_.Aim(wanted), -s.range, s.range);
+  const float most = kMostSwervePerFrame * skill_.SwipePace();
+  const float step = std::clamp(target - x, -most, most);
 
   if (!pressing_) {
     // Put the finger down where the character is on the screen's width; it moves next frame.

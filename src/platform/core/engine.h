@@ -84,6 +84,10 @@ class Engine {
   /// Debug shapes (OnDrawDebug) are drawn only while this is on.
   bool debugShapes() const { return debugShapes_; }
   void SetDebugShapes(bool on) { debugShapes_ = on; }
+  /// The game's debug keys (end a level, add coins) answer only while this is on: a program run
+  /// with --debug, tests and the bot; a player's game ignores them.
+  bool debugKeys() const { return debugKeys_; }
+  void SetDebugKeys(bool on) { debugKeys_ = on; }
 
   /// Frames per second the desktop loop aims for (the game sets it on its first frame).
   int targetFrameRate() const { return targetFrameRate_; }
@@ -118,6 +122,7 @@ class Engine {
   int screenWidth_ = kHeadlessScreenWidth;
   int screenHeight_ = kHeadlessScreenHeight;
   bool debugShapes_ = false;
+  bool debugKeys_ = false;
   int targetFrameRate_ = 60;
   Engine* previous_ = nullptr;
 };
