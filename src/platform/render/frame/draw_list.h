@@ -61,6 +61,7 @@ class DrawList {
     int scissor = -1;    // index into scissors, -1 for none
     bool world = false;  // corners in world units (world canvas) rather than screen pixels
     LiveId element;      // the scene object drawn (interface quads), for checks of what covers what
+    bool particle = false;  // one of a canvas particle effect's, free to fly off the screen
   };
   struct Label {
     std::string text;

@@ -431,6 +431,7 @@ void DrawListBuilder::AddCanvasParticles(SceneObject& obj, int scissor, DrawList
   q.uvRect = UvRect(name);
   q.scissor = scissor;
   q.world = canvas_.world;
+  q.particle = true;
   const glm::vec3 right(1, 0, 0), up(0, 1, 0);
   for (const ParticleEffect::Particle& p : particles_) {
     if (p.size <= 0 || p.color.a <= 0) continue;
