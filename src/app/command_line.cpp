@@ -142,6 +142,24 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
   replay->excludes(autoplay)->excludes(record);
   replay->excludes(cli.get_option("--seed"))->excludes(cli.get_option("--scene"));
   replay->excludes(frames);
+  CLI::Option* map =
+      cli.add_option("--map", o.map,
+                     "Draw the level of --scene seen from above into a PNG and exit (headless); "
+                     "with --autoplay or --replay, over its first ending, with the runner's path "
+                     "and where it lost years")
+          ->check(kNewFile);
+  map->excludes(shot);
+  cli.add_option("--map-overlay", o.mapOverlay,
+                 "With --map: mark every year loss and death that the --report-json lines of "
+                 "FILE place on the level (the losses of many runs on one map)")
+      ->check(kExistingFile)
+      ->needs(map)
+      ->excludes(autoplay)
+      ->excludes(replay);
+  cli.add_option("--report-json", o.reportJson,
+                 "Write one JSON line per level ending to FILE: the figures of the level line, "
+                 "where years were lost, and the stats, prices and cards as the next level opens")
+      ->check(kNewFile);
   cli.add_flag("--quiet", o.quiet,
                "Keep only warnings and errors on stderr (the report on stdout is unchanged)");
   try {
@@ -153,6 +171,12 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
     }
     if (until->count() > 0 && o.headless && levels->count() == 0 && !o.framesSet) {
       throw CLI::ValidationError("--until-level", "needs --levels or --frames to bound the run");
+    }
+    if (!o.map.empty()) {
+      // A map is drawn from the level's data, never in a window; a run under it ends with the
+      // first level unless told otherwise.
+      o.headless = true;
+      if ((o.autoplay || !o.replay.empty()) && o.levels == 0) o.levels = 1;
     }
     if (levels->count() > 0 && o.headless && !o.autoplay && o.replay.empty()) {
       throw CLI::ValidationError("--levels",

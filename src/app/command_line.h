@@ -29,6 +29,9 @@ struct Options {
   std::string difficulty;    // file the run's difficulty table is written to as JSON
   int untilLevel = 0;        // the run ends once this shown level is won (0: no such end)
   std::vector<std::string> mergeDifficulty;  // tables to merge and print instead of a run
+  std::string map;         // PNG of the level seen from above, with the run's path ("" for none)
+  std::string reportJson;  // file of one JSON line per level ending ("" for none)
+  std::string mapOverlay;  // report lines whose losses and deaths the map shows ("" for none)
 };
 
 class CommandLine {

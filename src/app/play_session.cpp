@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/headless_runner.h"
+#include "app/run_report.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/services/log.h"
@@ -33,6 +34,7 @@ PlaySession::PlaySession(platform::Engine& engine, Config config, Print out, Pri
     bot_ = std::make_unique<autoplay::AutoplayBot>(
         out_, autoplay::BotSkill(config_.botSkill, config_.seed ^ kBotSeedSalt));
   }
+  if (config_.trace || config_.report) trace_ = std::make_unique<levelmap::RunTrace>();
 }
 
 void PlaySession::Start() {
@@ -73,9 +75,21 @@ void PlaySession::AfterFrame(long long framesDone) {
   if (config_.record) seconds_.push_back(engine_.clock().unscaledDeltaTime());
   watcher_.Observe(engine_, framesDone);
   if (bot_) ledger_.Observe(engine_, watcher_);
+  if (trace_) trace_->Observe(engine_);
   const auto& endings = watcher_.endings();
   for (; printed_ < endings.size(); ++printed_) {
     if (out_) out_(endings[printed_].Line());
+    if (config_.report) {
+      // Both follow the same level comings and goings, so the i-th trace is the i-th ending's.
+      const auto& traced = trace_->levels();
+      const levelmap::RunTrace::Level* level =
+          printed_ < traced.size() ? &traced[printed_] : nullptr;
+      const std::vector<autoplay::BotAction> bought(actions_.begin() + static_cast<long>(reported_),
+                                                    actions_.end());
+      reported_ = actions_.size();
+      config_.report(
+          RunReport::Level(endings[printed_], level, bought, RunReport::Progression()).dump());
+    }
     if (progress_) {
       progress_(config_.levels > 0
                     ? fmt::format("progress: level {} of {}, {} frames", printed_ + 1,

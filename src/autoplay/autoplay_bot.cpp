@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "progression/cards/cards_handler.h"
+#include "progression/cards/info_panel.h"
 #include "progression/stats/stats_handler.h"
 #include "run/player_behaviour.h"
 #include "run/year_loss_rule.h"
@@ -95,7 +96,7 @@ void AutoplayBot::StartLevel(platform::Engine& engine, platform::InputSystem& in
     spent_ = true;
     CoinSpender::SpendAll(frame, upgradesSincePack_, done, print_);
   }
-  if (CardPanelUp(frame, done)) return;
+  if (CardPanelUp(frame, done) || InfoPopupUp(frame, done)) return;
   if (tapFrame_ >= 0 && frame - tapFrame_ < kTapRetryFrames) return;
   tapFrame_ = frame;
   // Another height on each retry, in case something of the interface sits over the middle.
@@ -116,6 +117,18 @@ bool AutoplayBot::CardPanelUp(long long frame, std::vector<BotAction>& done) {
   if (frame - panelSince_ >= kReadFrames) {
     panelSince_ = -1;
     Act(BotAction::Kind::CloseCardPanel, frame, done);
+  }
+  return true;
+}
+
+bool AutoplayBot::InfoPopupUp(long long frame, std::vector<BotAction>& done) {
+  Velka::Cards::InfoPanel* info = Velka::Cards::InfoPanel::GetInstance();
+  if (!info || !Shown(info->panel)) return false;
+  // It covers the screen, so the tap to start would land on it.
+  if (panelSince_ < 0) panelSince_ = frame;
+  if (frame - panelSince_ >= kReadFrames) {
+    panelSince_ = -1;
+    Act(BotAction::Kind::CloseInfoPopup, frame, done);
   }
   return true;
 }

@@ -55,6 +55,8 @@ class AutoplayBot {
                   std::vector<BotAction>& done);
   /// True while the bought-card panel covers the start screen; closes it once it can be.
   bool CardPanelUp(long long frame, std::vector<BotAction>& done);
+  /// True while the new-level popup is up; closes it with its button after a read.
+  bool InfoPopupUp(long long frame, std::vector<BotAction>& done);
   void Steer(platform::Engine& engine, platform::InputSystem& input);
   void MoveOn(const LevelWatcher& watcher, long long frame, std::vector<BotAction>& done);
   void Act(BotAction::Kind kind, long long frame, std::vector<BotAction>& done);

@@ -68,6 +68,12 @@ Screenshot Screenshot::Sheet(const std::vector<Screenshot>& shots, int columns) 
                   static_cast<size_t>(std::min(w, one.width_)) * 4);
     }
   }
+Screenshot Screenshot::FromPixels(int width, int height, std::vector<uint8_t> rgba) {
+  Screenshot s;
+  s.width_ = std::max(width, 0);
+  s.height_ = std::max(height, 0);
+  rgba.resize(static_cast<size_t>(s.width_) * static_cast<size_t>(s.height_) * 4);
+  s.pixels_ = std::move(rgba);
   return s;
 }
 

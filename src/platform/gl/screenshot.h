@@ -16,6 +16,8 @@ class Screenshot {
   Screenshot Shrunk(int factor) const;
   /// Pictures of one size side by side, `columns` to a row (a contact sheet).
   static Screenshot Sheet(const std::vector<Screenshot>& shots, int columns);
+  /// An image drawn elsewhere (RGBA, rows from the top), to write as a PNG.
+  static Screenshot FromPixels(int width, int height, std::vector<uint8_t> rgba);
   /// Throws std::runtime_error naming the file when it cannot be written.
   void WritePng(const std::string& path) const;
 

@@ -113,6 +113,27 @@ TEST_F(NullRendererTest, MeshesOfOneMeshAndMaterialLookShareABatch) {
   EXPECT_EQ(renderer->stats().meshes, 5u);
 }
 
+// A scrolling texture (a gate's) is a new batch look every frame: the list keeps only what the
+// frame draws, so its size stays put however long the level runs.
+TEST_F(NullRendererTest, BatchesAFrameNoLongerDrawsAreDropped) {
+  constexpr const char* kScene = R"({"objects": [
+    {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+    {"name": "Still", "components": [{"type": "MeshRenderer"}]},
+    {"name": "Scrolling", "components": [{"type": "MeshRenderer",
+        "fields": {"materials": [{"mainTexture": "white"}]}}]}
+  ]})";
+  auto roots = SceneLoader(scene()).LoadSceneText(kScene, "scrolling.json");
+  Material& scrolling = *roots[2]->GetComponent<MeshRenderer>()->materials().front();
+  for (int frame = 0; frame < 300; ++frame) {
+    scrolling.mainTextureOffset.y = 0.01f * static_cast<float>(frame);
+    RunFrames(1);
+  }
+  const DrawList& list = renderer->drawList();
+  EXPECT_EQ(list.batchCount(), 2u);
+  EXPECT_EQ(list.batches.size(), 2u) << "no empty batch is kept";
+  EXPECT_EQ(list.batches[0].instances.size(), 1u) << "the still cube's batch lives on";
+}
+
 TEST_F(NullRendererTest, ASkinnedMeshShowsBlendShapeZeroAsAFillOfItsHeight) {
   constexpr const char* kScene = R"({"objects": [
     {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},

@@ -28,7 +28,7 @@ float DrawList::Look::FogAt(float distance) const {
 
 void DrawList::Clear() {
   hasCamera = false;
-  // Batches keep their storage across frames; empty ones are dropped by the builder.
+  // Batches drawn again keep their storage across frames; the builder drops the rest.
   for (auto& b : batches) b.instances.clear();
   sprites.clear();
   particles.clear();

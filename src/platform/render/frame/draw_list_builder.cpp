@@ -241,6 +241,9 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
     part(0.0f, fill, lit);
     part(fill, 1.0f, dark);
   }
+  // A batch this frame drew nothing with goes: a material whose tiling moves starts a new batch
+  // every frame, and keeping them all grew the list without end.
+  std::erase_if(out.batches, [](const DrawList::MeshBatch& b) { return b.instances.empty(); });
 }
 
 DrawList::Look DrawListBuilder::LookFor(const Camera& cam) {
