@@ -68,6 +68,9 @@ Screenshot Screenshot::Sheet(const std::vector<Screenshot>& shots, int columns) 
                   static_cast<size_t>(std::min(w, one.width_)) * 4);
     }
   }
+  return s;
+}
+
 Screenshot Screenshot::FromPixels(int width, int height, std::vector<uint8_t> rgba) {
   Screenshot s;
   s.width_ = std::max(width, 0);
