@@ -151,6 +151,18 @@ SpriteDrawing Draw(const char* name, int w, int h, glm::vec4 border, std::functi
 }  // namespace
 
 void InterfaceSprites::Append(std::vector<SpriteDrawing>& out) {
+  // Lane marks repeat it along the road (across the sprite, as a cube's top face runs): a white
+  // dash with clear ends.
+  out.push_back({"lane_dash", kPanelSize, kPanelSize, glm::vec4(0.0f), [](P& p) {
+                   const float s = kPanelSize;
+                   p.Fill(S::RoundRect({s * 0.2f, -1}, {s * 0.8f, s + 1}, 0), Color::white());
+                 }});
+  // Screen flashes: clear in the middle, the colour gathering towards the edges.
+  out.push_back({"vignette", kPanelSize, kPanelSize, glm::vec4(0.0f), [](P& p) {
+                   const float s = kPanelSize;
+                   p.Fill(S::RoundRect({-1, -1}, {s + 1, s + 1}, 0), Color::white());
+                   p.Erase(S::Circle({s * 0.5f, s * 0.5f}, s * 0.3f), s * 0.3f);
+                 }});
   const glm::vec4 panelBorder(kPanelBorder);
   out.push_back(Draw("panel", kPanelSize, kPanelSize, panelBorder,
                      [](P& p) { Panel(p, P::Hex(0xFFFFFF), P::Hex(0xE9EEF5), P::Hex(0xC5D0DE)); }));

@@ -10,6 +10,7 @@
 
 #include "levelflow/level_sequence.h"
 #include "platform/analytics/analytics.h"
+#include "platform/anim/scale_pulse.h"
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
@@ -269,7 +270,12 @@ platform::Routine InGameUI::GeneratePrizeMoney() {
   float t = 0;
   bool coinsStarted = false;
   while (t < 1) {
-    if (prizeMoneyText) prizeMoneyText->SetText(PrizeText(t, levelEndPrizeMoney));
+    if (prizeMoneyText) {
+      const std::string shown = PrizeText(t, levelEndPrizeMoney);
+      // The number pops with each step it counts.
+      if (shown != prizeMoneyText->text()) PulsePrize(false);
+      prizeMoneyText->SetText(shown);
+    }
     t += platform::Time::FrameSeconds() * kPrizeCountUpPerSecond;
     co_await platform::NextFrame();
     if (!coinsStarted && t > 0.5f) {
@@ -278,8 +284,20 @@ platform::Routine InGameUI::GeneratePrizeMoney() {
       moneyRoutine_ = StartRoutine(CreateMoney());
     }
   }
-  if (prizeMoneyText) prizeMoneyText->SetText(fmt::format("+{}", levelEndPrizeMoney));
+  if (prizeMoneyText) {
+    prizeMoneyText->SetText(fmt::format("+{}", levelEndPrizeMoney));
+    PulsePrize(true);
+  }
   co_await platform::Seconds(kPrizeHoldSeconds);
+}
+
+void InGameUI::PulsePrize(bool always) {
+  if (!prizeMoneyText) return;
+  platform::SceneObject& text = prizeMoneyText->object();
+  const auto* pulse = text.GetComponent<platform::ScalePulse>();
+  if (always || !pulse || !pulse->playing()) {
+    platform::ScalePulse::On(text, {kPrizePulse, kPrizePulse, 1}, kPrizePulseSeconds, true);
+  }
 }
 
 platform::Routine InGameUI::CreateMoney() {

@@ -37,6 +37,8 @@ class InGameUI : public LevelState {
   static constexpr float kPrizeStartSeconds = 0.7f;
   static constexpr float kPrizeCountUpPerSecond = 5.0f;
   static constexpr float kPrizeHoldSeconds = 0.25f;
+  static constexpr float kPrizePulse = 1.2f;  // the count-up's swell at each step
+  static constexpr float kPrizePulseSeconds = 0.12f;
   static constexpr float kPrizeIconBurstMaxSeconds = 0.025f;
   static constexpr int kPrizeIconsPerBurst = 5;
   static constexpr float kPercentageStartSeconds = 0.25f;
@@ -77,6 +79,8 @@ class InGameUI : public LevelState {
   platform::Routine CreateMoney();
 
   void DisableUIObjs();
+  /// Pops the prize number: at every step unless a pop is still under way, or `always`.
+  void PulsePrize(bool always);
   /// The canvas scaler on this object gets a reference resolution for the screen's aspect ratio.
   void RescaleCanvas();
   void HandleSoundandHapticStates();

@@ -6,6 +6,7 @@
 #include "levelflow/in_game_ui.h"
 #include "levelflow/level_state.h"
 #include "levelflow/message_manager.h"
+#include "levelflow/screen_flash.h"
 #include "levelflow/width_fitter.h"
 #include "platform/core/type_registry.h"
 
@@ -15,6 +16,7 @@ void RegisterLevelflowTypes() {
   registry.RegisterComponent<AudioManager>("AudioManager");
   registry.RegisterComponent<LevelState>("LevelState");
   registry.RegisterComponent<InGameUI>("InGameUI");
+  registry.RegisterComponent<ScreenFlash>("ScreenFlash");
   registry.RegisterComponent<BootLoader>("BootLoader");
   registry.RegisterComponent<WidthFitter>("WidthFitter");
 }

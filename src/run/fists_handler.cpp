@@ -57,6 +57,7 @@ void FistsHandler::SetFist(int year, bool fromStart) {
   const int index = FistIndex(year);
   if (index != old || fromStart) ShowIcons(index);
   if (static_cast<size_t>(index) < fists.size()) Show(fists[static_cast<size_t>(index)], true);
+  MatchGlove(index);
 
   // The next fist is bounded by the models list too, as the table and the list go together.
   const size_t at = static_cast<size_t>(index);
@@ -73,6 +74,14 @@ void FistsHandler::SetFist(int year, bool fromStart) {
     yearSlider->SetValue(span == 0.0f ? 1.0f : static_cast<float>(currentYear - current) / span);
   }
   AddPowerEffect(static_cast<float>(index), object().name());
+}
+
+void FistsHandler::MatchGlove(int index) {
+  platform::Renderer* glove = leftGlove.get();
+  if (!glove || static_cast<size_t>(index) >= fists.size()) return;
+  platform::SceneObject* model = fists[static_cast<size_t>(index)].get();
+  auto* shown = model ? model->GetComponent<platform::Renderer>() : nullptr;
+  if (shown && shown->materialCount()) glove->material().color = shown->materials()[0]->color;
 }
 
 void FistsHandler::ShowIcons(int index) {
@@ -98,6 +107,7 @@ void FistsHandler::Describe(platform::Fields& f) {
   Component::Describe(f);
   f.Field("fists", fists);
   f.Field("fistData", fistData);
+  f.Field("leftGlove", leftGlove);
   f.Field("yearText", yearText);
   f.Field("currentYearText", currentYearText);
   f.Field("nextYearText", nextYearText);

@@ -11,6 +11,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 
@@ -44,6 +45,8 @@ class FistsHandler : public platform::Component {
   platform::Ref<platform::Slider> yearSlider;  // 0 at the current fist's year, 1 at the next's
   std::vector<platform::Ref<platform::SceneObject>> leftFistIcons;
   std::vector<platform::Ref<platform::SceneObject>> rightFistIcons;
+  /// The other hand's glove (may be empty): it takes the colour of the fist model shown.
+  platform::Ref<platform::Renderer> leftGlove;
   int currentYear = 0;  // the year last shown
 
   /// Raised when the year goes up after the first call, fist changed or not: the player
@@ -52,6 +55,7 @@ class FistsHandler : public platform::Component {
 
  private:
   void ShowIcons(int index);
+  void MatchGlove(int index);
   static void Show(const platform::Ref<platform::SceneObject>& o, bool on);
   static void Write(const platform::Ref<platform::TextLabel>& label, std::string text);
 };

@@ -10,6 +10,8 @@
 #include "helpers/material_extensions.h"
 #include "helpers/number_extensions.h"
 #include "levelflow/message_manager.h"
+#include "levelflow/screen_flash.h"
+#include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
@@ -250,6 +252,7 @@ void PlayerBehaviour::TakeDamage(float damageTaken, glm::vec3 /*dir*/) {
                           Message::Type::Damage, std::nullopt, at + kWorldBack,
                           platform::Color::red(), std::nullopt, {}, std::nullopt, parent);
   }
+  ScreenFlash::YearLost();
   if (movementHandler) movementHandler->TakeDamage();
   if (anim) anim->SetTrigger("takeDamage");
   if (!isRed) damageRoutine_ = StartRoutine(DamageEnum());
@@ -284,6 +287,9 @@ platform::Routine PlayerBehaviour::DamageEnum() {
     }
     co_await platform::NextFrame();
   } while (t < 1.0f);
+  // The blend's last step can miss the kept colour by a rounding: land on it exactly, or every
+  // flash would drift the character's colours a little further.
+  for (size_t i = 0; i < materials.size(); ++i) materials[i]->color = kept[i];
   isRed = false;
 }
 

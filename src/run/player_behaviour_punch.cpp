@@ -8,6 +8,7 @@
 #include "helpers/number_extensions.h"
 #include "levelflow/audio_manager.h"
 #include "levelflow/message_manager.h"
+#include "platform/anim/scale_pulse.h"
 #include "platform/core/time.h"
 #include "platform/haptics/haptics.h"
 #include "platform/physics/physics.h"
@@ -142,6 +143,11 @@ platform::Routine PlayerBehaviour::SetTargetEnum(platform::Ref<platform::Transfo
       arm = isRight ? rightArm.get() : leftArm.get();
       const glm::vec3 dir = arm ? arm->GetDir() : glm::vec3(0.0f, 0.0f, 1.0f);
       damageable->TakeDamage(damage, dir);
+      // The target gives under the blow: its body squashes for a moment.
+      if (auto* squash =
+              damageable->transform().object().GetComponentInChildren<platform::ScalePulse>()) {
+        squash->Play();
+      }
 
       const float amplitude = shakeCurve.Evaluate(damage / kShakeDamageScale);
       if (CameraHandler::instance)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "helpers/number_extensions.h"
+#include "levelflow/screen_flash.h"
 #include "platform/core/color.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
@@ -123,11 +124,21 @@ void DoorBehaviour::OnPlayerTouched() {
   if (IRunCharacter* character = IRunCharacter::Find(_character)) {
     character->OnStatChanges(value < 0);
   }
+  FlashPanelColour();
   object().SetActive(false);
   for (const platform::Ref<DoorBehaviour>& door : neighbourDoors) {
     if (DoorBehaviour* d = door.get()) d->Disable();
   }
   if (BlockBehaviour* b = block.get()) b->Disable();
+}
+
+void DoorBehaviour::FlashPanelColour() const {
+  const platform::SceneObject* panel = value < 0 ? negative.get() : positive.get();
+  const auto* r = panel ? panel->GetComponentInChildren<platform::MeshRenderer>(true) : nullptr;
+  if (!r || !r->materialCount()) return;
+  platform::Color c = r->materials()[0]->color;
+  c.a = 1;
+  ScreenFlash::GatePassed(c);
 }
 
 void DoorBehaviour::Disable() {

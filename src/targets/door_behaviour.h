@@ -77,6 +77,8 @@ class DoorBehaviour : public platform::Component, public IDamagable {
 
  private:
   void Disable();
+  /// The screen flashes in the colour of the panel the runner went through.
+  void FlashPanelColour() const;
   void SetColliders(bool on);
 
   platform::Ref<platform::Transform> _hitPos;

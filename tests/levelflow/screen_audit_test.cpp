@@ -327,7 +327,7 @@ class ScreenAuditTest : public levelflow_testing::LevelRunFixture,
     const Box screen{-1.0f, -1.0f, static_cast<float>(engine->screenWidth()) + 1.0f,
                      static_cast<float>(engine->screenHeight()) + 1.0f};
     for (const DrawList::UiQuad& q : list_.interface) {
-      if (!Visible(q) || InFlight(q)) continue;
+      if (!Visible(q) || InFlight(q) || q.particle) continue;  // confetti falls off the screen
       EXPECT_TRUE(screen.Contains(Drawn(q)))
           << NameOf(q) << " is drawn at " << Show(Drawn(q)) << ", partly off screen";
     }

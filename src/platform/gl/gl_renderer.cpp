@@ -18,7 +18,7 @@ namespace platform {
 namespace {
 
 const glm::vec3 kToLight = glm::normalize(glm::vec3(0.4f, 1.0f, -0.7f));
-constexpr float kAmbient = 0.4f;
+constexpr float kAmbient = 0.5f;
 
 // GL takes buffer offsets as pointers.
 const void* Offset(size_t bytes) {
@@ -184,6 +184,7 @@ void GlRenderer::BuildQuads() {
   quads_.clear();
   runs_.clear();
   if (list_.hasCamera) {
+    for (const auto& s : list_.shadows) AddBillboard(s);
     for (const auto& s : list_.sprites) AddBillboard(s);
     for (const auto& p : list_.particles) AddBillboard(p);
     for (const auto& l : list_.worldLabels) AddQuad(l, false);
@@ -240,6 +241,13 @@ void GlRenderer::DrawMeshes() {
                      glm::value_ptr(viewProjection_));
   glUniform3fv(meshShader_->Uniform("uToLight"), 1, glm::value_ptr(kToLight));
   glUniform1f(meshShader_->Uniform("uAmbient"), kAmbient);
+  const DrawList::Look& look = list_.look;
+  glUniform3fv(meshShader_->Uniform("uCameraPosition"), 1, glm::value_ptr(list_.cameraPosition));
+  glUniform3f(meshShader_->Uniform("uSkyColor"), look.skyTop.r, look.skyTop.g, look.skyTop.b);
+  glUniform3f(meshShader_->Uniform("uFogColor"), look.skyHorizon.r, look.skyHorizon.g,
+              look.skyHorizon.b);
+  const float fogSpan = look.fogEnd - look.fogStart;
+  glUniform2f(meshShader_->Uniform("uFog"), look.fogStart, fogSpan > 0 ? 1.0f / fogSpan : 0.0f);
   glUniform1i(meshShader_->Uniform("uAtlas"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
@@ -346,6 +354,62 @@ void GlRenderer::DrawLines() {
   ++drawCalls_;
 }
 
+void GlRenderer::DrawSky() {
+  // From the top of the screen down to the horizon the sky fades into its horizon colour: the
+  // fog's colour, so the far track meets it.
+  const glm::vec3 eye = list_.cameraPosition;
+  const glm::mat4 camToWorld = glm::inverse(list_.view);
+  glm::vec3 ahead(camToWorld[2]);
+  ahead.y = 0;
+  if (glm::length(ahead) < 1e-4f) ahead = {0, 0, 1};
+  glm::vec4 clip = viewProjection_ * glm::vec4(eye + glm::normalize(ahead) * 1000.0f, 1);
+  // The view's third column may point either way along the look: take the side in front.
+  if (clip.w <= 0) clip = viewProjection_ * glm::vec4(eye - glm::normalize(ahead) * 1000.0f, 1);
+  const float h = static_cast<float>(list_.screen.y), w = static_cast<float>(list_.screen.x);
+  float horizon = clip.w > 0 ? (clip.y / clip.w * 0.5f + 0.5f) * h : h;
+  horizon = std::clamp(horizon, 0.0f, h);
+  // Below the horizon the clear colour (the horizon's) shows: only the band above is drawn.
+  if (horizon >= h - 0.5f) return;
+  const Color top = list_.look.skyTop, low = list_.look.skyHorizon;
+  const glm::vec4 white = builder_.UvRect("white");
+  lines_.clear();
+  auto vertex = [&](float x, float y, Color c) {
+    QuadVertex v{};
+    v.position[0] = x;
+    v.position[1] = y;
+    Put(v.rect, white);
+    Put(v.color, {c.r, c.g, c.b, 1});
+    v.tiles[0] = v.tiles[1] = 1;
+    lines_.push_back(v);
+  };
+  vertex(0, horizon, low);
+  vertex(w, horizon, low);
+  vertex(w, h, top);
+  vertex(0, horizon, low);
+  vertex(w, h, top);
+  vertex(0, h, top);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines_.size() * sizeof(QuadVertex)),
+               lines_.data(), GL_STREAM_DRAW);
+  quadShader_->Use();
+  const glm::mat4 screen = glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f);
+  glUniformMatrix4fv(quadShader_->Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(screen));
+  glUniform1i(quadShader_->Uniform("uTexture"), 0);
+  glUniform1i(quadShader_->Uniform("uLabels"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(lineVao_);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lines_.size()));
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  ++drawCalls_;
+}
+
 void GlRenderer::Render() {
   if (!engine_) return;
   drawCalls_ = 0;
@@ -357,12 +421,16 @@ void GlRenderer::Render() {
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
-  const Color bg = list_.hasCamera ? list_.background : Color{0, 0, 0, 1};
+  Color bg = list_.hasCamera ? list_.background : Color{0, 0, 0, 1};
+  if (list_.hasCamera && list_.look.sky) bg = list_.look.skyHorizon;
   glClearColor(bg.r, bg.g, bg.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   BuildQuads();
   labels_->FinishUploads();
-  if (list_.hasCamera) DrawMeshes();
+  if (list_.hasCamera) {
+    if (list_.look.sky) DrawSky();
+    DrawMeshes();
+  }
   DrawRuns(false);
   DrawLines();
   DrawRuns(true);

@@ -63,6 +63,7 @@ class GlRenderer final : public EngineSystem {
   void BuildQuads();
   void AddQuad(const DrawList::UiQuad& q, bool interface);
   void AddBillboard(const DrawList::Billboard& b);
+  void DrawSky();
   void DrawMeshes();
   void DrawRuns(bool interface);
   void DrawLines();

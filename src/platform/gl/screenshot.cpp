@@ -26,6 +26,51 @@ Screenshot Screenshot::ReadBackBuffer(int width, int height) {
   return s;
 }
 
+Screenshot Screenshot::Shrunk(int factor) const {
+  factor = std::max(factor, 1);
+  Screenshot s;
+  s.width_ = width_ / factor;
+  s.height_ = height_ / factor;
+  s.pixels_.resize(static_cast<size_t>(s.width_) * static_cast<size_t>(s.height_) * 4);
+  for (int y = 0; y < s.height_; ++y) {
+    for (int x = 0; x < s.width_; ++x) {
+      for (size_t c = 0; c < 4; ++c) {
+        int sum = 0;
+        for (int dy = 0; dy < factor; ++dy) {
+          for (int dx = 0; dx < factor; ++dx) sum += At(x * factor + dx, y * factor + dy)[c];
+        }
+        s.pixels_[(static_cast<size_t>(y) * static_cast<size_t>(s.width_) +
+                   static_cast<size_t>(x)) *
+                      4 +
+                  c] = static_cast<uint8_t>(sum / (factor * factor));
+      }
+    }
+  }
+  return s;
+}
+
+Screenshot Screenshot::Sheet(const std::vector<Screenshot>& shots, int columns) {
+  Screenshot s;
+  if (shots.empty() || columns <= 0) return s;
+  const int w = shots.front().width_, h = shots.front().height_;
+  const int rows = (static_cast<int>(shots.size()) + columns - 1) / columns;
+  s.width_ = w * std::min(columns, static_cast<int>(shots.size()));
+  s.height_ = h * rows;
+  s.pixels_.assign(static_cast<size_t>(s.width_) * static_cast<size_t>(s.height_) * 4, 255);
+  for (size_t i = 0; i < shots.size(); ++i) {
+    const Screenshot& one = shots[i];
+    const int ox = static_cast<int>(i) % columns * w, oy = static_cast<int>(i) / columns * h;
+    for (int y = 0; y < std::min(h, one.height_); ++y) {
+      std::memcpy(&s.pixels_[(static_cast<size_t>(oy + y) * static_cast<size_t>(s.width_) +
+                              static_cast<size_t>(ox)) *
+                             4],
+                  &one.pixels_[static_cast<size_t>(y) * static_cast<size_t>(one.width_) * 4],
+                  static_cast<size_t>(std::min(w, one.width_)) * 4);
+    }
+  }
+  return s;
+}
+
 Screenshot Screenshot::FromPixels(int width, int height, std::vector<uint8_t> rgba) {
   Screenshot s;
   s.width_ = std::max(width, 0);

@@ -12,6 +12,10 @@ class Screenshot {
  public:
   /// Reads `width` × `height` pixels of the current context's back buffer.
   static Screenshot ReadBackBuffer(int width, int height);
+  /// The picture at 1 / `factor` of its size, each pixel the mean of a `factor` square.
+  Screenshot Shrunk(int factor) const;
+  /// Pictures of one size side by side, `columns` to a row (a contact sheet).
+  static Screenshot Sheet(const std::vector<Screenshot>& shots, int columns);
   /// An image drawn elsewhere (RGBA, rows from the top), to write as a PNG.
   static Screenshot FromPixels(int width, int height, std::vector<uint8_t> rgba);
   /// Throws std::runtime_error naming the file when it cannot be written.

@@ -4,8 +4,10 @@
 
 namespace platform::shader_sources {
 
-// Lit, instanced primitive meshes: one directional light plus ambient, colour per instance and
-// an optional atlas texture repeated by the material's tiling.
+// Lit, instanced primitive meshes: a soft toon ramp of one directional light over a sky-tinted
+// ambient, a rim light on the sides that face away from the camera's view, colour per instance,
+// an optional atlas texture repeated by the material's tiling, and distance fog that blends into
+// the sky's horizon colour.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -23,12 +25,15 @@ uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vWorld;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vNormal = mat3(aNormal0.xyz, aNormal1.xyz, aNormal2.xyz) * aNormal;
   vUv = aUv * aTilingOffset.xy + aTilingOffset.zw;
   vColor = aColor;
-  gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  gl_Position = uViewProjection * world;
 }
 )";
 
@@ -36,17 +41,36 @@ inline constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vWorld;
 uniform sampler2D uAtlas;
 uniform vec4 uRect;
 uniform int uTextured;
 uniform vec3 uToLight;
 uniform float uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uSkyColor;  // overhead: tints what faces up
+uniform vec3 uFogColor;
+uniform vec2 uFog;       // start, 1 / (end - start); 0 for none
 out vec4 fragColor;
 void main() {
   vec4 base = vColor;
   if (uTextured != 0) base *= texture(uAtlas, mix(uRect.xy, uRect.zw, fract(vUv)));
-  float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
-  fragColor = vec4(base.rgb * (uAmbient + (1.0 - uAmbient) * diffuse), base.a);
+  vec3 n = normalize(vNormal);
+  // Two soft steps: shade, half light, full light.
+  float d = dot(n, uToLight);
+  float ramp = 0.55 * clamp(d * 5.0 + 0.5, 0.0, 1.0) + 0.45 * clamp((d - 0.35) * 4.0, 0.0, 1.0);
+  vec3 ambient = uAmbient * mix(vec3(0.85, 0.8, 0.9), 0.6 + 0.4 * uSkyColor, 0.5 + 0.5 * n.y);
+  vec3 lit = base.rgb * (ambient + (1.0 - uAmbient) * ramp);
+  vec3 toEye = uCameraPosition - vWorld;
+  float away = inversesqrt(max(dot(toEye, toEye), 1e-6));
+  // The rim: edges seen side-on catch the light; tops (the ground) have none, and skip it.
+  float side = 1.0 - max(n.y, 0.0);
+  if (side > 0.01) {
+    float edge = 1.0 - max(dot(n, toEye) * away, 0.0);
+    lit += vec3(0.35) * (edge * edge * edge * side);
+  }
+  float f = clamp((1.0 / away - uFog.x) * uFog.y, 0.0, 1.0);
+  fragColor = vec4(mix(lit, uFogColor, f * f * (3.0 - 2.0 * f)), base.a);
 }
 )";
 

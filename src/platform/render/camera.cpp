@@ -110,6 +110,7 @@ void Camera::Describe(Fields& f) {
   f.Field("farClipPlane", far_);
   f.Field("isMainCamera", isMainCamera_);
   f.Field("backgroundColor", backgroundColor_);
+  f.Field("atmosphere", atmosphere_);
 }
 
 }  // namespace platform

@@ -29,6 +29,10 @@ class Camera : public Component {
   void SetMainCamera(bool on) { isMainCamera_ = on; }
   Color backgroundColor() const { return backgroundColor_; }
   void SetBackgroundColor(Color c) { backgroundColor_ = c; }
+  /// A sky that deepens overhead from the background colour at the horizon, and distance fog in
+  /// that colour; off, the background is one flat colour and nothing fogs.
+  bool atmosphere() const { return atmosphere_; }
+  void SetAtmosphere(bool on) { atmosphere_ = on; }
 
   /// (x, y) in the viewport, z = distance in world units in front of the camera (negative behind).
   glm::vec3 WorldToViewportPoint(glm::vec3 world) const;
@@ -59,6 +63,7 @@ class Camera : public Component {
   float near_ = 0.3f;
   float far_ = 1000;
   bool isMainCamera_ = false;
+  bool atmosphere_ = false;
   Color backgroundColor_{0.19f, 0.3f, 0.47f, 1.0f};
 };
 

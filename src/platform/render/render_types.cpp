@@ -2,6 +2,7 @@
 #include "platform/render/render_types.h"
 
 #include "platform/core/type_registry.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
@@ -17,6 +18,7 @@ void RegisterRenderTypes() {
   r.RegisterComponent<MeshRenderer>("MeshRenderer");
   r.RegisterComponent<SpriteRenderer>("SpriteRenderer");
   r.RegisterComponent<ParticleEffect>("ParticleEffect");
+  r.RegisterComponent<BlobShadow>("BlobShadow");
 }
 
 }  // namespace platform

@@ -50,6 +50,11 @@ std::vector<SpriteDrawing> AllDrawings() {
                    const float half = kCircleSize * 0.5f;
                    p.Fill(SdfShape::Circle({half, half}, half - 1), Color::white());
                  }});
+  // Blob shadows and sparkles: a disc that fades from its middle out.
+  all.push_back({"soft_dot", kCircleSize, kCircleSize, glm::vec4(0.0f), [](SpritePainter& p) {
+                   const float half = kCircleSize * 0.5f;
+                   p.Fill(SdfShape::Circle({half, half}, half * 0.6f), Color::white(), half * 0.8f);
+                 }});
   for (const SpriteAtlas::Source source : Added().sets) source(all);
   return all;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "helpers/vector_extensions.h"
+#include "platform/anim/scale_pulse.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/services/log.h"
@@ -29,6 +30,8 @@ constexpr float kBurstSpeed = 3.0f;   // progress per real second of the spreadi
 constexpr float kFlightSpeed = 2.0f;  // progress per real second of the flight into the counter
 constexpr float kTumbleMinSeconds = 0.25f, kTumbleMaxSeconds = 0.75f, kTumbleExtraSeconds = 0.85f;
 constexpr float kPauseMinSeconds = 0.1f, kPauseMaxSeconds = 0.45f;
+constexpr float kIconPop = 1.3f;  // the counter icon's swell as a coin lands
+constexpr float kIconPopSeconds = 0.16f;
 
 void LogUnknown(CurrencyTypes type) {
   platform::Log::Error("CurrenciesHandler: no currency of type " + StoredText::EnumName(type) +
@@ -302,7 +305,13 @@ platform::Routine CurrenciesHandler::MoveCurrencyEnum(uint64_t id, size_t curren
   }
 
   if (icon) icon->object().SetActive(false);
-  if (Land(id)) Receive(share, currency);
+  if (Land(id)) {
+    Receive(share, currency);
+    // The counter's icon pops as each coin arrives.
+    if (platform::Transform* at = currencies[currency].iconTarget.get()) {
+      platform::ScalePulse::On(at->object(), {kIconPop, kIconPop, 1}, kIconPopSeconds, true);
+    }
+  }
 }
 
 void CurrenciesHandler::Describe(platform::Fields& f) {

@@ -14,8 +14,10 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/gl/font_locator.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
@@ -104,6 +106,100 @@ class GlRendererTest : public testing_support::GlFixture {
     return s.At(x, s.height() - 1 - y);
   }
 };
+
+TEST_F(GlRendererTest, ParticlesOnACanvasDrawInItsUnitsOverTheInterface) {
+  SceneObject& canvas = MakeCanvas();
+  MakeElement(canvas, {0, 0}, {540, 960}).AddComponent<Image>().SetColor({0, 0, 0.5f, 1});
+  SceneObject& at = MakeElement(canvas, {270, 480}, {10, 10});
+  auto& fx = at.AddComponent<ParticleEffect>();
+  fx.burstCount = 1;
+  fx.startSpeed = {100, 100};  // canvas units a second, straight up
+  fx.spread = 0;
+  fx.gravity = 0;
+  fx.lifetime = {5, 5};
+  fx.startSize = fx.endSize = 20;
+  fx.sprite = "white";
+  fx.SetStartColor({1, 0, 0, 1});
+  fx.Play();
+  RunFrames(59);
+  const Screenshot shot = DrawFrame();  // a second in: 100 units above its start
+  EXPECT_TRUE(RedDominant(At(shot, 275, 585))) << Rgb(At(shot, 275, 585));
+  EXPECT_FALSE(RedDominant(At(shot, 275, 485))) << "it left its start " << Rgb(At(shot, 275, 485));
+}
+
+// A camera above a grey ground, looking down the +z track as the game's does.
+class GlLookTest : public GlRendererTest {
+ protected:
+  Camera& MakeWorld(bool atmosphere) {
+    SceneObject& cam = scene().CreateObject("Camera");
+    cam.transform().SetPosition({0, 4, -6});
+    cam.transform().SetEulerAngles({20, 0, 0});
+    Camera& c = cam.AddComponent<Camera>();
+    c.SetBackgroundColor({0.3f, 0.5f, 0.9f, 1});
+    c.SetAtmosphere(atmosphere);
+    Cube({0, -0.5f, 100}, {40, 1, 240}, {0.6f, 0.6f, 0.6f, 1});
+    return c;
+  }
+  SceneObject& Cube(glm::vec3 at, glm::vec3 scale, Color color) {
+    SceneObject& o = scene().CreateObject("Cube");
+    o.transform().SetPosition(at);
+    o.transform().SetLocalScale(scale);
+    auto& r = o.AddComponent<MeshRenderer>();
+    r.SetMesh(MeshRef{"cube"});
+    r.SetMaterials({Material{color, "", {1, 1}, {0, 0}}});
+    return o;
+  }
+  const uint8_t* Sample(const Screenshot& shot, glm::vec3 world) {
+    const glm::vec3 p = Camera::Main()->WorldToScreenPoint(world);
+    return At(shot, static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+  static int Sum(const uint8_t* p) { return p[0] + p[1] + p[2]; }
+};
+
+TEST_F(GlLookTest, AShadowDarkensTheGroundUnderACubeAndNowhereElse) {
+  MakeWorld(false);
+  SceneObject& cube = Cube({0, 0.5f, 2}, {1, 1, 1}, {0.9f, 0.2f, 0.2f, 1});
+  auto& shadow = cube.AddComponent<BlobShadow>();
+  shadow.radius = 1.1f;
+  const glm::vec3 beside{0.75f, 0, 2}, clear{4, 0, 2};  // in the blob, and well away from it
+  shadow.SetEnabled(false);
+  const Screenshot without = DrawFrame();
+  shadow.SetEnabled(true);
+  const Screenshot with = DrawFrame();
+  EXPECT_LT(Sum(Sample(with, beside)), Sum(Sample(without, beside)) - 40)
+      << Rgb(Sample(with, beside)) << " against " << Rgb(Sample(without, beside));
+  EXPECT_EQ(Sum(Sample(with, clear)), Sum(Sample(without, clear))) << "the ground away from it";
+  // Lifted off the ground, the shadow is gone.
+  cube.transform().SetPosition({0, 4, 2});
+  const Screenshot lifted = DrawFrame();
+  EXPECT_EQ(Sum(Sample(lifted, beside)), Sum(Sample(without, beside)));
+}
+
+TEST_F(GlLookTest, FogBlendsAFarObjectIntoTheSkyAndTheSkyDeepensOverhead) {
+  Camera& cam = MakeWorld(true);
+  cam.SetFarClipPlane(1000);
+  Cube({-2, 1, 4}, {2, 2, 2}, {0.9f, 0.1f, 0.1f, 1});
+  Cube({0, 20, 400}, {40, 40, 2}, {0.9f, 0.1f, 0.1f, 1});  // far beyond the fog's end
+  const Screenshot shot = DrawFrame();
+  const uint8_t* near = Sample(shot, {-2, 1, 3});
+  EXPECT_TRUE(RedDominant(near)) << "the near cube keeps its colour " << Rgb(near);
+  const DrawList::Look& look = null->drawList().look;
+  const uint8_t* far = Sample(shot, {0, 20, 399});
+  const auto channel = [](float v) { return static_cast<int>(v * 255 + 0.5f); };
+  EXPECT_LE(std::abs(far[0] - channel(look.skyHorizon.r)), 6) << Rgb(far);
+  EXPECT_LE(std::abs(far[1] - channel(look.skyHorizon.g)), 6) << Rgb(far);
+  EXPECT_LE(std::abs(far[2] - channel(look.skyHorizon.b)), 6) << Rgb(far);
+  // The sky: its top row is the deeper colour overhead, far from the horizon's.
+  const uint8_t* top = At(shot, 270, 958);
+  EXPECT_LE(std::abs(top[0] - channel(look.skyTop.r)), 12) << Rgb(top);
+  EXPECT_LE(std::abs(top[1] - channel(look.skyTop.g)), 12) << Rgb(top);
+  EXPECT_LT(Sum(top), Sum(far) - 60);
+
+  // Without the atmosphere the far cube stays red.
+  cam.SetAtmosphere(false);
+  const Screenshot clear = DrawFrame();
+  EXPECT_TRUE(RedDominant(Sample(clear, {0, 20, 399}))) << Rgb(Sample(clear, {0, 20, 399}));
+}
 
 // The same shaders on an OpenGL ES 3.0 context, with the ES version line.
 class GlesRendererTest : public GlRendererTest {

@@ -217,10 +217,10 @@ TEST_F(NullRendererTest, SpritesParticlesAndDebugShapesAreKeptWhileTheyShow) {
   sparks.Play();
   RunFrames(1);
   EXPECT_EQ(renderer->stats().sprites, 1u);
-  EXPECT_EQ(renderer->stats().particles, static_cast<size_t>(DrawListBuilder::kParticlesPerEffect));
+  EXPECT_EQ(renderer->stats().particles, static_cast<size_t>(sparks.burstCount));
   const DrawList::Billboard& p = renderer->drawList().particles.front();
   EXPECT_NEAR(glm::dot(p.right, glm::vec3(0, 0, 1)), 0, 1e-5f) << "particles face the camera";
-  RunFrames(40);  // past the effect's half second
+  RunFrames(40);  // past the effect's half second: its particles live as long
   EXPECT_EQ(renderer->stats().particles, 0u);
 
   RunFrames(1);

@@ -31,12 +31,12 @@ void Late(std::vector<SpriteDrawing>& out) { out.push_back(Square("late", 4)); }
 // One story, since the sets are the process's: the atlas is drawn once.
 TEST(SpriteAtlasTest, AddedSetsFollowTheEngineShapesInOrderOnceAndOnlyBeforeDrawing) {
   using Names = std::vector<std::string>;
-  EXPECT_EQ(SpriteAtlas::Names(), (Names{"white", "circle"}));
+  EXPECT_EQ(SpriteAtlas::Names(), (Names{"white", "circle", "soft_dot"}));
 
   SpriteAtlas::AddSource(&Squares);
   SpriteAtlas::AddSource(&Dot);
   SpriteAtlas::AddSource(&Squares);
-  const Names expected{"white", "circle", "square_small", "square_big", "dot"};
+  const Names expected{"white", "circle", "soft_dot", "square_small", "square_big", "dot"};
   EXPECT_EQ(SpriteAtlas::Names(), expected);
 
   const SpriteAtlas& atlas = SpriteAtlas::Get();

@@ -1,6 +1,7 @@
 // DrawList bookkeeping and the fill test the interface shader mirrors.
 #include "platform/render/frame/draw_list.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -17,6 +18,12 @@ bool DrawList::Fill::Shows(glm::vec2 uv) const {
     return a <= amount * span + 1e-6f;
   }
   return true;
+}
+
+float DrawList::Look::FogAt(float distance) const {
+  if (fogEnd <= fogStart) return 0;
+  const float t = std::clamp((distance - fogStart) / (fogEnd - fogStart), 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);  // smoothstep, as the shader has it
 }
 
 void DrawList::Clear() {
@@ -43,6 +50,8 @@ void DrawList::Clear() {
   }
   sprites.clear();
   particles.clear();
+  shadows.clear();
+  look = {};
   worldLabels.clear();
   interface.clear();
   labels.clear();

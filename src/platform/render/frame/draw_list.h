@@ -62,6 +62,7 @@ class DrawList {
     int scissor = -1;    // index into scissors, -1 for none
     bool world = false;  // corners in world units (world canvas) rather than screen pixels
     LiveId element;      // the scene object drawn (interface quads), for checks of what covers what
+    bool particle = false;  // one of a canvas particle effect's, free to fly off the screen
   };
   struct Label {
     std::string text;
@@ -85,10 +86,23 @@ class DrawList {
   Color background{0, 0, 0, 1};
   glm::ivec2 screen{0, 0};
 
+  /// The light and air of the scene: a sky from `skyTop` overhead to `skyHorizon`, and distance
+  /// fog from `fogStart` to `fogEnd` units from the camera blending into the horizon's colour.
+  struct Look {
+    Color skyTop{0, 0, 0, 1};
+    Color skyHorizon{0, 0, 0, 1};
+    float fogStart = 0;
+    float fogEnd = 0;  // 0: no fog
+    bool sky = false;  // false: the background is flat
+    /// How much fog covers a point `distance` units from the camera, 0–1.
+    float FogAt(float distance) const;
+  } look;
+
   /// This frame's batches, each with at least one instance, in the order first met.
   std::vector<MeshBatch> batches;
   std::vector<Billboard> sprites;
   std::vector<Billboard> particles;
+  std::vector<Billboard> shadows;   // flat on the ground, drawn over it before anything else
   std::vector<UiQuad> worldLabels;  // text labels outside any canvas (world = true)
   std::vector<UiQuad> interface;    // world canvases first, then screen canvases in order
   std::vector<Label> labels;

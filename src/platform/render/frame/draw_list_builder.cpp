@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/debug_shape_store.h"
 #include "platform/render/mesh_renderer.h"
@@ -28,10 +29,7 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kSphereLineSegments = 24;
-constexpr float kParticleSpeed = 2.5f;    // world units per second
-constexpr float kUnfilledShade = 0.3f;    // a meter's empty part, as a share of its colour
-constexpr float kParticleGravity = 4.0f;  // world units per second squared
-constexpr float kParticleSize = 0.15f;    // half-width at birth, world units
+constexpr float kUnfilledShade = 0.3f;  // a meter's empty part, as a share of its colour
 constexpr int kMinLabelPixels = 4;
 constexpr int kMaxLabelPixels = 256;
 
@@ -39,15 +37,13 @@ std::array<Color, 4> Same(Color c) { return {c, c, c, c}; }
 
 glm::vec3 Apply(const glm::mat4& m, glm::vec3 p) { return glm::vec3(m * glm::vec4(p, 1.0f)); }
 
-// A fixed pseudo-random direction per particle, so a frame draws the same every run.
-glm::vec3 ParticleDirection(int i) {
-  const float golden = 2.39996323f;
-  const float y =
-      0.3f + 0.7f * (static_cast<float>(i) + 0.5f) / DrawListBuilder::kParticlesPerEffect;
-  const float r = std::sqrt(std::max(0.0f, 1 - y * y));
-  const float a = golden * static_cast<float>(i);
-  return {r * std::cos(a), y, r * std::sin(a)};
-}
+const std::string kDot = "circle";
+constexpr float kHorizonWhiten = 0.3f;                // the horizon, a share of the way to white
+constexpr Color kSkyTopShade{0.55f, 0.7f, 0.95f, 1};  // overhead, a deeper blue of it
+constexpr float kFogEnd = 150;                        // world units from the camera
+constexpr float kFogStartShare = 0.3f;
+constexpr float kShadowLift = 0.02f;  // above the ground, against depth fighting
+const std::string kWhite = "white";
 
 DrawList::Fill FillFor(const Image& image) {
   DrawList::Fill f;
@@ -127,6 +123,7 @@ void DrawListBuilder::Build(Engine& engine, DrawList& out) {
     out.projection = cam->projectionMatrix();
     out.cameraPosition = cam->transform().position();
     out.background = cam->backgroundColor();
+    out.look = LookFor(*cam);
   }
   // Every canvas's transform, switched on or not, for UnderCanvas.
   canvasTransforms_.clear();
@@ -135,6 +132,7 @@ void DrawListBuilder::Build(Engine& engine, DrawList& out) {
   }
   std::sort(canvasTransforms_.begin(), canvasTransforms_.end());  // every block has one
   AddMeshes(engine, out);
+  AddShadows(engine, out);
   AddSpritesAndParticles(engine, out);
   AddWorldLabels(engine, out);
 
@@ -266,6 +264,45 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
   }
 }
 
+DrawList::Look DrawListBuilder::LookFor(const Camera& cam) {
+  // Each level's background colour is its sky at the horizon; overhead it deepens, and the fog
+  // takes the horizon's colour so the far track melts into the sky.
+  const Color bg = cam.backgroundColor();
+  DrawList::Look look;
+  look.skyTop = look.skyHorizon = bg;
+  if (!cam.atmosphere()) return look;
+  look.skyHorizon = {bg.r + (1 - bg.r) * kHorizonWhiten, bg.g + (1 - bg.g) * kHorizonWhiten,
+                     bg.b + (1 - bg.b) * kHorizonWhiten, 1};
+  look.skyTop = {bg.r * kSkyTopShade.r, bg.g * kSkyTopShade.g, bg.b * kSkyTopShade.b, 1};
+  look.sky = true;
+  const float far = cam.farClipPlane();
+  look.fogEnd = std::min(far * 0.95f, kFogEnd);
+  look.fogStart = look.fogEnd * kFogStartShare;
+  return look;
+}
+
+void DrawListBuilder::AddShadows(Engine& engine, DrawList& out) {
+  if (!out.hasCamera) return;
+  const glm::vec4 uv = UvRect(SpriteAtlas::Get().Has("soft_dot") ? "soft_dot" : "circle");
+  for (Component* c : engine.scene().componentIndex().All<BlobShadow>()) {
+    auto* s = static_cast<BlobShadow*>(c);
+    if (!s->alive() || !s->isActiveAndEnabled()) continue;
+    const glm::vec3 p = s->transform().position();
+    const float height = p.y - s->groundHeight;
+    const float lift = s->fadeHeight > 0 ? std::clamp(1 - height / s->fadeHeight, 0.0f, 1.0f) : 1;
+    const float fog = out.look.FogAt(glm::length(p - out.cameraPosition));
+    const float alpha = s->strength * lift * (1 - fog);
+    if (alpha <= 0.01f) continue;
+    const glm::vec3 scale = s->transform().lossyScale();
+    const float rx = s->radius * std::abs(scale.x), rz = s->radius * std::abs(scale.z);
+    out.shadows.push_back({{p.x, s->groundHeight + kShadowLift, p.z},
+                           {rx, 0, 0},
+                           {0, 0, rz},
+                           uv,
+                           {0.05f, 0.05f, 0.12f, alpha}});
+  }
+}
+
 void DrawListBuilder::AddSpritesAndParticles(Engine& engine, DrawList& out) {
   const ComponentIndex& index = engine.scene().componentIndex();
   for (Component* c : index.All<SpriteRenderer>()) {
@@ -283,25 +320,20 @@ void DrawListBuilder::AddSpritesAndParticles(Engine& engine, DrawList& out) {
   const glm::mat4 camToWorld = glm::inverse(out.view);
   const glm::vec3 camRight = glm::normalize(glm::vec3(camToWorld[0]));
   const glm::vec3 camUp = glm::normalize(glm::vec3(camToWorld[1]));
-  const glm::vec4 uv = UvRect(SpriteAtlas::Get().Has("circle") ? "circle" : "white");
+  const bool hasDot = SpriteAtlas::Get().Has("circle");
   for (Component* c : index.All<ParticleEffect>()) {
     auto* p = static_cast<ParticleEffect*>(c);
-    if (!p->alive() || !p->isActiveAndEnabled() || !p->isPlaying()) continue;
-    const float duration = std::max(p->duration(), 0.01f);
-    const glm::vec3 origin = p->transform().position();
-    for (int i = 0; i < kParticlesPerEffect; ++i) {
-      float t = p->playTime();
-      // A looping effect staggers its particles so the stream never empties.
-      if (p->loop())
-        t = std::fmod(t + duration * static_cast<float>(i) / kParticlesPerEffect, duration);
-      const float life = t / duration;
-      if (life >= 1) continue;
-      const glm::vec3 pos = origin + ParticleDirection(i) * kParticleSpeed * t -
-                            glm::vec3(0, 0.5f * kParticleGravity * t * t, 0);
-      const float half = kParticleSize * (1 - life);
-      Color col = p->startColor();
-      col.a *= 1 - life;
-      out.particles.push_back({pos, camRight * half, camUp * half, uv, col});
+    if (!p->alive() || !p->isActiveAndEnabled() || !p->isShowing()) continue;
+    if (UnderCanvas(p->transform())) continue;  // drawn with its canvas
+    particles_.clear();
+    p->Particles(particles_);
+    const std::string& name = p->sprite.empty() || !SpriteAtlas::Get().Has(p->sprite)
+                                  ? (hasDot ? kDot : kWhite)
+                                  : p->sprite;
+    const glm::vec4 uv = UvRect(name);
+    for (const ParticleEffect::Particle& q : particles_) {
+      if (q.size <= 0 || q.color.a <= 0) continue;
+      out.particles.push_back({q.position, camRight * q.size, camUp * q.size, uv, q.color});
     }
   }
 }
@@ -382,6 +414,7 @@ void DrawListBuilder::Visit(Transform& t, int scissor, DrawList& out) {
       }
       out.interface.push_back(q);
     }
+    AddCanvasParticles(obj, scissor, out);
     if (auto* mask = obj.GetComponent<RectMask>(); mask && mask->enabled() && !canvas_.world) {
       glm::vec2 lo(corners[0]), hi(corners[0]);
       for (const auto& c : corners) {
@@ -403,6 +436,35 @@ void DrawListBuilder::Visit(Transform& t, int scissor, DrawList& out) {
     }
   }
   for (int i = 0; i < t.childCount(); ++i) Visit(*t.GetChild(i), scissor, out);
+}
+
+void DrawListBuilder::AddCanvasParticles(SceneObject& obj, int scissor, DrawList& out) {
+  auto* fx = obj.GetComponent<ParticleEffect>();
+  if (!fx || !fx->enabled() || !fx->isShowing()) return;
+  // Canvas particles live in the canvas's units (speeds, sizes and gravity too) and draw in its
+  // order, over what comes before them.
+  particles_.clear();
+  fx->Particles(particles_);
+  const std::string& name = fx->sprite.empty() || !SpriteAtlas::Get().Has(fx->sprite)
+                                ? (SpriteAtlas::Get().Has(kDot) ? kDot : kWhite)
+                                : fx->sprite;
+  DrawList::UiQuad q;
+  q.uvRect = UvRect(name);
+  q.scissor = scissor;
+  q.world = canvas_.world;
+  q.particle = true;
+  const glm::vec3 right(1, 0, 0), up(0, 1, 0);
+  for (const ParticleEffect::Particle& p : particles_) {
+    if (p.size <= 0 || p.color.a <= 0) continue;
+    // Flat on the canvas: a cone's depth would put them outside the interface's clip range.
+    glm::vec3 c = Apply(canvas_.toTarget, p.position);
+    const float s = glm::length(Apply(canvas_.toTarget, p.position + right * p.size) - c);
+    if (!canvas_.world) c.z = 0;
+    q.corners = {c - right * s - up * s, c + right * s - up * s, c + right * s + up * s,
+                 c - right * s + up * s};
+    q.colors = Same(p.color);
+    out.interface.push_back(q);
+  }
 }
 
 void DrawListBuilder::Slice(const glm::vec4& rect, glm::vec4 b, glm::vec2 spriteSize, glm::vec4 uv,

@@ -9,21 +9,22 @@
 #include <vector>
 
 #include "platform/render/frame/draw_list.h"
+#include "platform/render/particle_effect.h"
 #include "platform/render/sprite_atlas.h"
 
 namespace platform {
 
+class Camera;
 class Canvas;
 class Engine;
 class Image;
+class SceneObject;
 class Transform;
 
 class DrawListBuilder {
  public:
   /// Rasterised height of labels that live in the world.
   static constexpr int kWorldLabelPixels = 64;
-  /// Particles drawn by one playing effect.
-  static constexpr int kParticlesPerEffect = 16;
   /// Meshes whose bounding sphere spans fewer screen pixels in radius than this are drawn with
   /// the low-detail mesh.
   static constexpr float kLowDetailRadiusPixels = 40;
@@ -51,11 +52,14 @@ class DrawListBuilder {
 
  private:
   void AddMeshes(Engine& engine, DrawList& out);
+  void AddShadows(Engine& engine, DrawList& out);
   void AddSpritesAndParticles(Engine& engine, DrawList& out);
+  static DrawList::Look LookFor(const Camera& cam);
   void AddWorldLabels(Engine& engine, DrawList& out);
   void AddCanvas(Canvas& canvas, DrawList& out);
   void Visit(Transform& t, int scissor, DrawList& out);
   void AddImage(Image& image, DrawList& out, int scissor);
+  void AddCanvasParticles(SceneObject& obj, int scissor, DrawList& out);
   const SpriteRect& Sprite(const std::string& name);
 
   struct CanvasContext {
@@ -71,6 +75,7 @@ class DrawListBuilder {
   std::vector<Canvas*> canvases_;
   std::vector<const Transform*> canvasTransforms_;
   std::vector<SlicePiece> pieces_;
+  std::vector<ParticleEffect::Particle> particles_;
 };
 
 }  // namespace platform
