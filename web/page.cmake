@@ -16,6 +16,9 @@ target_link_options(punchline PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${web_font}@/fonts/wqy-microhei.ttc")
+# The assets are packed at link time: a changed asset links the page again.
+file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*")
+set_property(TARGET punchline APPEND PROPERTY LINK_DEPENDS ${web_assets})
 
 # The home-screen icons, drawn from the sprite atlas by a small program node runs.
 add_executable(app_icons ${PROJECT_SOURCE_DIR}/web/app_icons.cpp)
