@@ -58,9 +58,8 @@ std::vector<unsigned char> Icon(const platform::SpriteAtlas& atlas, int size) {
       float s[4];
       Sample(atlas, r, (static_cast<float>(x) + 0.5f - margin) * scale - 0.5f,
              (static_cast<float>(y) + 0.5f - margin) * scale - 0.5f, s);
-      unsigned char* px = &rgb[(static_cast<size_t>(y) * static_cast<size_t>(size) +
-                                static_cast<size_t>(x)) *
-                               3];
+      unsigned char* px =
+          &rgb[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 3];
       for (int c = 0; c < 3; ++c) {
         const float v = s[c] * 255.0f + static_cast<float>(kBackground[c]) * (1.0f - s[3]);
         px[c] = static_cast<unsigned char>(std::clamp(std::lround(v), 0L, 255L));

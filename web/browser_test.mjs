@@ -26,7 +26,7 @@ class Browser {
     const root = process.getuid && process.getuid() === 0;
     this.proc = spawn('chromium', [
       '--headless=new', '--remote-debugging-pipe', `--user-data-dir=${this.profile}`,
-      ...(root ? ['--no-sandbox'] : []), '--no-first-run', '--mute-audio',
+      ...(root ? ['--no-sandbox'] : []), '--disable-dev-shm-usage', '--no-first-run', '--mute-audio',
       '--autoplay-policy=user-gesture-required',
       '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
       '--ignore-gpu-blocklist', `--window-size=${phone.width},${phone.height}`, 'about:blank',

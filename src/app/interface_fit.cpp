@@ -57,8 +57,7 @@ std::vector<std::string> InterfaceFit::Faults(const platform::Scene& scene, glm:
   for (size_t i = 0; i < controls.size(); ++i) {
     for (size_t j = i + 1; j < controls.size(); ++j) {
       if (!Apart(controls[i].second, controls[j].second)) {
-        faults.push_back(
-            fmt::format("'{}' overlaps '{}'", controls[i].first, controls[j].first));
+        faults.push_back(fmt::format("'{}' overlaps '{}'", controls[i].first, controls[j].first));
       }
     }
   }
