@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/core/engine_system.h"
-#include "platform/null/draw_list.h"
-#include "platform/null/draw_list_builder.h"
+#include "platform/render/frame/draw_list.h"
+#include "platform/render/frame/draw_list_builder.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // DrawList bookkeeping and the fill test the interface shader mirrors.
-#include "platform/null/draw_list.h"
+#include "platform/render/frame/draw_list.h"
 
 #include <cmath>
 #include <numbers>

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/null/draw_list.h"
+#include "platform/render/frame/draw_list.h"
 #include "platform/render/sprite_atlas.h"
 
 namespace platform {

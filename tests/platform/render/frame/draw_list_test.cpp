@@ -1,10 +1,10 @@
 // The geometry the interface drawer is handed: which points a filled image shows for each fill
 // method and origin, and how a sliced image is cut by its sprite's borders.
-#include "platform/null/draw_list.h"
+#include "platform/render/frame/draw_list.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/null/draw_list_builder.h"
+#include "platform/render/frame/draw_list_builder.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Builds a frame's DrawList from the scene. Interface trees are walked depth first in child
 // order, so later siblings draw on top; a RectMask narrows the scissor of everything below it.
-#include "platform/null/draw_list_builder.h"
+#include "platform/render/frame/draw_list_builder.h"
 
 #include <algorithm>
 #include <cmath>
