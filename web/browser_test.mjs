@@ -32,6 +32,13 @@ class Browser {
       '--ignore-gpu-blocklist', `--window-size=${phone.width},${phone.height}`, 'about:blank',
     ], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
     this.proc.stderr.on('data', () => {});
+    // A browser that cannot start or dies fails whatever waits on it, never hangs the test.
+    this.proc.on('exit', (code, signal) => {
+      this.exited = true;
+      for (const { reject } of this.waiting.values()) reject(new Error(`chromium ended (${code ?? signal})`));
+      this.waiting.clear();
+    });
+    this.proc.on('error', (e) => { console.log(`FAIL cannot start chromium: ${e.message}`); process.exit(1); });
     this.next = 1;
     this.waiting = new Map();
     this.listeners = [];
@@ -54,11 +61,13 @@ class Browser {
     });
   }
   send(method, params = {}, sessionId) {
+    if (this.exited) return Promise.reject(new Error('chromium has ended'));
     const id = this.next++;
     this.proc.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
     return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject }));
   }
   async close() {
+    if (this.exited) { rmSync(this.profile, { recursive: true, force: true }); return; }
     const exited = new Promise((resolve) => this.proc.once('exit', resolve));
     this.proc.kill();
     await exited;
@@ -174,6 +183,9 @@ function check(ok, what) {
   if (!ok) failures.push(what);
 }
 const holds = (promise) => promise.then(() => true, () => false);
+
+// The whole visit takes about two minutes; a stuck one ends the test.
+setTimeout(() => { console.log('FAIL the browser test ran over ten minutes'); process.exit(1); }, 600000).unref();
 
 const server = await serve(site);
 const port = server.address().port;
