@@ -115,9 +115,14 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
                      "Drive the run by a recording instead of the bot (its seed, scene, screen "
                      "and frame count; start from the data the recording started from)")
           ->check(kExistingFile);
+  cli.add_flag("--debug", o.debug,
+               "Debug keys: C completes and F fails the level, Space adds 100 coins, A drops a "
+               "100-coin pickup");
   replay->excludes(autoplay)->excludes(record);
   replay->excludes(cli.get_option("--seed"))->excludes(cli.get_option("--scene"));
   replay->excludes(frames);
+  cli.add_flag("--quiet", o.quiet,
+               "Keep only warnings and errors on stderr (the report on stdout is unchanged)");
   try {
     cli.parse(argc, argv);
     o.framesSet = frames->count() > 0;

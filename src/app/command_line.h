@@ -21,6 +21,8 @@ struct Options {
   int levels = 0;          // the run ends after this many level endings (0: no bound)
   std::string record;      // file the run's input and bot actions are written to ("" for none)
   std::string replay;      // recording that drives the run instead of the bot ("" for none)
+  bool quiet = false;      // stderr keeps only warnings and errors (no log lines, no progress)
+  bool debug = false;      // the debug keys answer (C completes, F fails, Space and A add coins)
 };
 
 class CommandLine {

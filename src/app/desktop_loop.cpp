@@ -15,7 +15,9 @@ HeadlessRunner::Summary DesktopLoop::Run(platform::Engine& engine, long long fra
   while ((frames < 0 || done < frames) && !(session && session->done()) &&
          (!keepGoing || keepGoing())) {
     if (session) session->BeforeFrame(done);
-    engine.Frame(pacer.NextFrame(engine.targetFrameRate(), vsync));
+    // The pacer always waits; a replay's frames last what they lasted when recorded.
+    const float paced = pacer.NextFrame(engine.targetFrameRate(), vsync);
+    engine.Frame(session ? session->FrameSeconds(done, paced) : paced);
     if (afterFrame) afterFrame(done);
     ++done;
     if (session) session->AfterFrame(done);

@@ -11,8 +11,8 @@ class DesktopLoop {
  public:
   /// Runs `frames` real-time frames (all of them with frames < 0, until `keepGoing` says no).
   /// `afterFrame` gets each frame's index (from 0) once it is drawn: the window reads a
-  /// screenshot and swaps there. `session`, when given, is called before and after every frame
-  /// and ends the loop at its level bound.
+  /// screenshot and swaps there. `session`, when given, is called before and after every frame,
+  /// ends the loop at its level bound and, replaying, gives each frame its recorded time.
   static HeadlessRunner::Summary Run(platform::Engine& engine, long long frames, FramePacer& pacer,
                                      bool vsync = false,
                                      const std::function<bool()>& keepGoing = {},

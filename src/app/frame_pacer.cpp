@@ -15,7 +15,14 @@ FramePacer::FramePacer()
 
 FramePacer::FramePacer(Now now, Sleep sleep) : now_(std::move(now)), sleep_(std::move(sleep)) {}
 
+FramePacer FramePacer::Fixed(float frameSeconds) {
+  FramePacer pacer([] { return 0.0; }, [](double) {});
+  pacer.fixedSeconds_ = frameSeconds;
+  return pacer;
+}
+
 float FramePacer::NextFrame(int targetFps, bool vsync) {
+  if (fixedSeconds_ > 0) return fixedSeconds_;
   const double period = 1.0 / (targetFps > 0 ? targetFps : 60);
   if (frameStart_ < 0) {
     frameStart_ = now_();

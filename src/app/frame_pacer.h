@@ -16,6 +16,9 @@ class FramePacer {
   /// The steady clock and the thread's sleep.
   FramePacer();
   FramePacer(Now now, Sleep sleep);
+  /// A pacer on the headless clock: every frame lasts `frameSeconds`, and none waits (frames
+  /// drawn for a file are the same moments in every mode).
+  static FramePacer Fixed(float frameSeconds);
 
   /// Waits for the next frame at `targetFps` (no wait with `vsync`) and returns the real
   /// seconds since the previous frame began (1 / targetFps for the first frame).
@@ -25,6 +28,7 @@ class FramePacer {
   Now now_;
   Sleep sleep_;
   double frameStart_ = -1;
+  float fixedSeconds_ = 0;  // > 0: the fixed frame time
 };
 
 }  // namespace app

@@ -78,11 +78,13 @@ struct Drive {
     return {.autoplay = o.autoplay,
             .levels = o.levels,
             .record = !o.record.empty(),
-            .replay = replay ? &*replay : nullptr};
+            .replay = replay ? &*replay : nullptr,
+            .scripted = !o.screenshot.empty()};
   }
   app::PlaySession Session(platform::Engine& engine, const app::Options& o) {
-    return app::PlaySession(engine, Config(o), PrintLine,
-                            [this](const std::string& t) { progress.Show(t); });
+    app::PlaySession::Print shown;
+    if (!o.quiet) shown = [this](const std::string& t) { progress.Show(t); };
+    return app::PlaySession(engine, Config(o), PrintLine, shown);
   }
   // After the run: the recording written, and whether the level bound was reached.
   int Finish(app::PlaySession& session, const app::Options& o, long long frames) {
@@ -98,37 +100,53 @@ struct Drive {
 };
 
 int RunWindowed(const app::Options& o, const std::filesystem::path& dataDir, Drive& drive) {
-  platform::SdlWindow window({});
+  const bool shot = !o.screenshot.empty();
+  platform::SdlWindow::Options windowOptions;
+  if (shot) {
+    // The headless screen, so the game laid out and steered on it is the headless run's.
+    windowOptions.width = platform::Engine::kHeadlessScreenWidth;
+    windowOptions.height = platform::Engine::kHeadlessScreenHeight;
+  }
+  platform::SdlWindow window(windowOptions);
   // The engine goes before the window, so the GL renderer is gone before its context.
   platform::Engine engine(AssetsDir());
   const glm::ivec2 size = window.drawableSize();
   engine.SetScreenSize(size.x, size.y);
   window.SetResizeCallback([&](int w, int h) { engine.SetScreenSize(w, h); });
   // A player's engine: sound, controller rumble, analytics in the data folder, the GL renderer.
-  app::WireEngine(engine, {.soundDevice = true,
+  // A screenshot is a headless run that draws: no sound device.
+  app::WireEngine(engine, {.soundDevice = !shot,
                            .controllerRumble = true,
                            .dataDir = dataDir,
                            .renderer = app::RendererBackend::Gl});
+  engine.SetDebugKeys(o.debug);
   platform::InputSystem* input = engine.GetSystem<platform::InputSystem>();
-  window.SetSink([input](const platform::InputEvent& e) { input->Push(e); });
-  if (drive.replay && (drive.replay->screen != size || drive.replay->frameSeconds.empty())) {
-    // Pointer positions and frame times are the recording's; a window of another size, or a
-    // recording with no frame times (a headless one), plays a different game.
+  if (drive.replay && drive.replay->screen != size) {
+    // Pointer positions are the recording's screen pixels: another size plays another game.
     std::fprintf(stderr,
                  "punchline: warning: the replay will not match its recording in this window "
-                 "(recorded at %dx%d%s, window %dx%d); replay it with --headless\n",
-                 drive.replay->screen.x, drive.replay->screen.y,
-                 drive.replay->frameSeconds.empty() ? " on even frame times" : "", size.x, size.y);
+                 "(recorded at %dx%d, window %dx%d); replay it with --headless\n",
+                 drive.replay->screen.x, drive.replay->screen.y, size.x, size.y);
+  }
+  if (shot && size != glm::ivec2(engine.kHeadlessScreenWidth, engine.kHeadlessScreenHeight)) {
+    std::fprintf(stderr,
+                 "punchline: warning: the screenshot window is %dx%d, not the headless %dx%d; "
+                 "the run will differ from the headless one\n",
+                 size.x, size.y, engine.kHeadlessScreenWidth, engine.kHeadlessScreenHeight);
   }
   engine.LoadSceneImmediate(drive.scene);
   app::PlaySession session = drive.Session(engine, o);
   session.Start();
+  // A replay or a screenshot plays its script alone: a click or a focus loss (which pauses)
+  // would make another game.
+  window.SetSink([&session](const platform::InputEvent& e) { session.TakeLiveInput(e); });
 
-  const bool shot = !o.screenshot.empty();
   long long frames = o.framesSet ? o.frames : -1;
   if (drive.replay) frames = drive.replay->frames;
   if (shot) frames = o.atFrame + 1;
-  app::FramePacer pacer;
+  // Frames drawn for a file advance the headless clock, so frame N is N/60 s into the game.
+  app::FramePacer pacer =
+      shot ? app::FramePacer::Fixed(app::HeadlessRunner::kFrameSeconds) : app::FramePacer();
   app::HeadlessRunner::Summary summary = app::DesktopLoop::Run(
       engine, frames, pacer, window.vsync(),
       [&] { return window.PumpEvents() && !input->quitRequested(); },
@@ -155,6 +173,8 @@ int main(int argc, char** argv) {
     return cl.exitCode;
   }
   const app::Options& o = cl.options;
+  // The report is on stdout; stderr has the log and the progress, or only what went wrong.
+  if (o.quiet) platform::Log::SetConsoleLevel(platform::Log::Level::Warning);
 
   std::filesystem::path dataDir;
   try {
@@ -195,6 +215,7 @@ int main(int argc, char** argv) {
     } else {
       platform::Engine engine(AssetsDir());
       app::WireEngine(engine, {.dataDir = dataDir});
+      engine.SetDebugKeys(o.debug);
       if (drive.replay) engine.SetScreenSize(drive.replay->screen.x, drive.replay->screen.y);
       engine.LoadSceneImmediate(drive.scene);
       app::PlaySession session = drive.Session(engine, o);

@@ -43,6 +43,12 @@ void PlaySession::Start() {
   if (config_.replay) input->Play(config_.replay->input);
 }
 
+void PlaySession::TakeLiveInput(const platform::InputEvent& event) {
+  const bool scripted = config_.scripted || config_.replay;
+  if (scripted && event.type != platform::InputEventType::Quit) return;
+  if (auto* input = engine_.GetSystem<platform::InputSystem>()) input->Push(event);
+}
+
 void PlaySession::BeforeFrame(long long frame) {
   if (config_.replay) {
     const std::vector<autoplay::BotAction>& due = config_.replay->actions;
@@ -74,8 +80,10 @@ void PlaySession::AfterFrame(long long framesDone) {
 
 float PlaySession::FrameSeconds(long long frame, float fallback) const {
   if (!config_.replay || frame < 0) return fallback;
+  // A recording without times ran on even frames (only uneven ones are kept).
   const std::vector<float>& times = config_.replay->frameSeconds;
-  return frame < static_cast<long long>(times.size()) ? times[frame] : fallback;
+  return frame < static_cast<long long>(times.size()) ? times[frame]
+                                                      : HeadlessRunner::kFrameSeconds;
 }
 
 bool PlaySession::done() const { return config_.levels > 0 && levelsEnded() >= config_.levels; }

@@ -12,6 +12,7 @@
 #include "autoplay/autoplay_bot.h"
 #include "autoplay/level_watcher.h"
 #include "autoplay/recording.h"
+#include "platform/input/input_event.h"
 
 namespace platform {
 class Engine;
@@ -28,18 +29,23 @@ class PlaySession {
     int levels = 0;  // level endings that end the run; 0: no bound
     bool record = false;
     const autoplay::Recording* replay = nullptr;  // outlives the session
+    bool scripted = false;  // live input is ignored (a screenshot); a replay always is
   };
 
   /// `out` gets the report lines (rule, purchases, level endings); `progress` the progress text.
   PlaySession(platform::Engine& engine, Config config, Print out, Print progress);
 
+  /// A live event from the window, for the engine's input. A scripted run (a replay, a
+  /// screenshot) takes only the window's close: its input is its script's.
+  void TakeLiveInput(const platform::InputEvent& event);
   /// Call once the first scene is loaded, before the first frame.
   void Start();
   /// Before frame `frame` (from 0).
   void BeforeFrame(long long frame);
   /// After a frame; `framesDone` counts the frames run so far.
   void AfterFrame(long long framesDone);
-  /// The real seconds frame `frame` should last: a replay's recorded time, else `fallback`.
+  /// The real seconds frame `frame` should last: a replay's recorded time (the headless 1/60 s
+  /// for a recording made on even frames), else `fallback`.
   float FrameSeconds(long long frame, float fallback) const;
   /// The level bound is reached.
   bool done() const;

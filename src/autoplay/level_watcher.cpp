@@ -83,7 +83,8 @@ void LevelWatcher::Observe(platform::Engine& engine, long long frame) {
   if (phase_ != Phase::Waiting) CountFallen(engine);
   if (!ended_ && level->levelFinished) {
     ended_ = true;
-    const bool lost = player && player->isDead;
+    // The level says how it ended: a fail need not be a death.
+    const bool lost = level->levelFailed;
     phase_ = lost ? Phase::Lost : Phase::Won;
     pending_.won = !lost;
     if (player) {

@@ -93,6 +93,18 @@ bool InGameUI::CheckLevelSequence() {
 }
 
 void InGameUI::OnFrame() {
+  if (platform::Engine::Current().debugKeys()) DebugKeys();
+  // On the desktop, as the pause control does; not over an ending, a level change or a pause.
+  // Escape again resumes, as the panel's resume control does.
+  if (levelFinished || isLoading) return;
+  if (!Shown(pausePanel)) {
+    if (PauseAskedByDesktop()) PauseGame();
+  } else if (platform::Input::GetKeyDown("Escape") && !resuming_) {
+    ResumeGame();
+  }
+}
+
+void InGameUI::DebugKeys() {
   if (platform::Input::GetKeyDown("C")) {
     SetActive(levelCompletePanel, false);
     StopRoutine(debugEndingRoutine_);
@@ -113,8 +125,6 @@ void InGameUI::OnFrame() {
       coins->Spawn3DCurrency(100, CurrencyTypes::Coins, glm::vec3(0.0f), false);
     }
   }
-  // On the desktop, as the pause control does; not over an ending, a level change or a pause.
-  if (PauseAskedByDesktop() && !levelFinished && !isLoading && !Shown(pausePanel)) PauseGame();
 }
 
 bool InGameUI::PauseAskedByDesktop() {
@@ -141,6 +151,7 @@ void InGameUI::StartLevel() {
 }
 
 void InGameUI::PauseGame() {
+  resuming_ = false;
   SetActive(pausePanel, true);
   platform::Haptics::SelectionTick();
   PlayClick();
@@ -148,13 +159,17 @@ void InGameUI::PauseGame() {
 }
 
 void InGameUI::ResumeGame() {
+  resuming_ = true;
   SetTimeScale(timeScale);
   Invoke("ClosePausePanel", kPausePanelCloseSeconds);
   platform::Haptics::SelectionTick();
   PlayClick();
 }
 
-void InGameUI::ClosePausePanel() { SetActive(pausePanel, false); }
+void InGameUI::ClosePausePanel() {
+  resuming_ = false;
+  SetActive(pausePanel, false);
+}
 
 void InGameUI::LoadNextLevel() {
   if (isLoading) return;
@@ -294,6 +309,7 @@ platform::Routine InGameUI::LevelFail() {
   ShowOneAtRandom(sadEmojisHolder.get());
   HideObjectsToCloseOnLevelEnd();
   levelFinished = true;
+  levelFailed = true;
   co_await platform::Seconds(kFailDelaySeconds);
   DisableUIObjs();
   SetActive(levelFailPanel, true);

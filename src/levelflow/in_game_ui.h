@@ -159,10 +159,13 @@ class InGameUI : public LevelState {
   void HideObjectsToCloseOnLevelEnd();
   /// Escape, or the window losing focus, this frame.
   static bool PauseAskedByDesktop();
+  /// C, F, Space and A, when the engine's debug keys are on.
+  void DebugKeys();
 
   platform::RoutineHandle leaveRoutine_;  // Load or Restart
   platform::RoutineHandle prizeRoutine_;
   platform::RoutineHandle moneyRoutine_;
   platform::RoutineHandle debugEndingRoutine_;  // an ending started by the C or F key
   bool sequenceRefused_ = false;
+  bool resuming_ = false;  // the pause panel is closing
 };

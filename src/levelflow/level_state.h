@@ -26,4 +26,7 @@ class LevelState : public platform::Component {
 
   bool levelFinished = false;
   bool levelStarted = false;
+  /// The ending that began is a failure (a death, or a fail asked for without one). Not an
+  /// authored field: nothing but the level flow sets it, and only with levelFinished.
+  bool levelFailed = false;
 };

@@ -13,9 +13,11 @@ app::CommandLine::Result Parse(std::vector<const char*> args) {
 }
 
 TEST(CommandLineTest, ReadsEveryOption) {
-  auto r = Parse(
-      {"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/x", "--scene", "3"});
+  auto r = Parse({"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/x",
+                  "--scene", "3", "--quiet"});
   ASSERT_EQ(r.outcome, app::CommandLine::Outcome::Run);
+  EXPECT_TRUE(r.options.quiet);
+  EXPECT_FALSE(Parse({}).options.quiet);
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.frames, 120);
   EXPECT_EQ(r.options.seed, 42u);
@@ -63,6 +65,8 @@ TEST(CommandLineTest, RejectsBadInputWithExitCode2) {
       {"--replay", "/dev/null", "--autoplay"},   // the recording drives the run, not the bot
       {"--replay", "/dev/null", "--seed", "4"},  // the recording's seed holds
       {"--replay", "/dev/null", "--record", "again.json"},
+      {"--replay", "/dev/null", "--frames", "5"},  // the recording's frame count holds
+      {"--replay", "/dev/null", "--scene", "2"},
   };
   for (const auto& args : bad) {
     auto r = Parse(args);
@@ -100,12 +104,16 @@ TEST(CommandLineTest, ReadsThePlayOptions) {
   EXPECT_EQ(r.options.levels, 9);
   EXPECT_EQ(r.options.record, "run.json");
   EXPECT_FALSE(r.options.framesSet);
+  EXPECT_FALSE(r.options.debug) << "a player's game has no debug keys";
   r = Parse({"--headless", "--replay", "/dev/null", "--levels", "2"});
   ASSERT_EQ(r.outcome, app::CommandLine::Outcome::Run) << r.message;
   EXPECT_EQ(r.options.replay, "/dev/null");
   EXPECT_FALSE(r.options.autoplay);
   r = Parse({"--levels", "2"});
   ASSERT_EQ(r.outcome, app::CommandLine::Outcome::Run) << "a window's player ends levels by hand";
+  r = Parse({"--debug"});
+  ASSERT_EQ(r.outcome, app::CommandLine::Outcome::Run) << r.message;
+  EXPECT_TRUE(r.options.debug);
 }
 
 TEST(CommandLineTest, HelpExitsWithZero) {

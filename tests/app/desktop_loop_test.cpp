@@ -1,12 +1,16 @@
-// The desktop loop's pacing, on a clock the test drives.
+// The desktop loop's pacing, on a clock the test drives, and a replay in a window.
 #include "app/desktop_loop.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "app/engine_wiring.h"
 #include "app/frame_pacer.h"
+#include "app/play_session.h"
+#include "app/state_hash.h"
 #include "platform/core/engine.h"
+#include "platform/services/random.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -79,6 +83,74 @@ TEST_F(DesktopLoopTest, StopsWhenAskedOrAfterItsFrames) {
   EXPECT_EQ(summary.frames, 3);
   summary = app::DesktopLoop::Run(*engine, 4, pacer, true);
   EXPECT_EQ(summary.frames, 4);
+}
+
+TEST(FramePacerTest, TheFixedPacerNeverWaits) {
+  app::FramePacer pacer = app::FramePacer::Fixed(0.25f);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(pacer.NextFrame(60, false), 0.25f);
+}
+
+// A replay in a window plays the recorded frame times, not the pacer's, and no live input: a
+// focus loss (which pauses the game) or a click during it changes nothing.
+TEST_F(DesktopLoopTest, AWindowedReplayReachesTheRecordedState) {
+  constexpr long long kFrames = 1200;
+  for (const bool even : {true, false}) {
+    platform::InMemoryStore recordedData;
+    platform::SettingsStore::SetCurrent(&recordedData);
+    platform::Random::Seed(4);
+    autoplay::Recording recording;
+    uint64_t recordedHash = 0;
+    {
+      platform::Engine run(testing_support::AssetsDir());
+      app::WireEngine(run, {});
+      run.LoadSceneImmediate(testing_support::BuildIndexOf(run, "scenes/boot.json"));
+      app::PlaySession session(run, {.autoplay = true, .record = true}, {}, {});
+      session.Start();
+      for (long long f = 0; f < kFrames; ++f) {
+        session.BeforeFrame(f);
+        run.Frame(even || f % 3 != 0 ? testing_support::kFrameSeconds : 0.03f);
+        session.AfterFrame(f + 1);
+      }
+      recordedHash = app::StateHash::Of(run.scene());
+      recording = session.TakeRecording(4, run.activeSceneIndex(), kFrames);
+    }
+    EXPECT_EQ(recording.frameSeconds.empty(), even) << "only uneven times are kept";
+
+    platform::InMemoryStore replayData;
+    platform::SettingsStore::SetCurrent(&replayData);
+    platform::Random::Seed(recording.seed);
+    {
+      platform::Engine run(testing_support::AssetsDir());
+      app::WireEngine(run, {});
+      run.SetScreenSize(recording.screen.x, recording.screen.y);
+      run.LoadSceneImmediate(recording.scene);
+      app::PlaySession session(run, {.replay = &recording}, {}, {});
+      session.Start();
+      FakeTime t;
+      app::FramePacer pacer = t.Pacer();
+      long long pumped = 0;
+      const auto summary = app::DesktopLoop::Run(
+          run, recording.frames, pacer, false,
+          [&] {
+            t.now += 0.021;  // the window's own frames, none like the recording's
+            if (++pumped % 200 == 0) {
+              platform::InputEvent lost;
+              lost.type = platform::InputEventType::FocusLost;
+              session.TakeLiveInput(lost);
+              platform::InputEvent press;
+              press.type = platform::InputEventType::PointerDown;
+              press.position = {10.0f, 10.0f};
+              session.TakeLiveInput(press);
+            }
+            return true;
+          },
+          {}, &session);
+      EXPECT_EQ(summary.frames, kFrames);
+      EXPECT_EQ(app::StateHash::Hex(summary.stateHash), app::StateHash::Hex(recordedHash))
+          << (even ? "even" : "uneven") << " frame times";
+    }
+    platform::SettingsStore::SetCurrent(&store);
+  }
 }
 
 }  // namespace

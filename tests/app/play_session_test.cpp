@@ -9,11 +9,13 @@
 
 #include "app/engine_wiring.h"
 #include "app/headless_runner.h"
+#include "levelflow/level_state.h"
 #include "platform/core/engine.h"
 #include "platform/null/in_memory_store.h"
 #include "platform/services/log.h"
 #include "platform/services/random.h"
 #include "progression/stored_state/save_load_manager.h"
+#include "run/player_behaviour.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -112,6 +114,48 @@ TEST_F(PlaySessionTest, AReplayOfARecordedRunEndsInTheSameState) {
   // Nobody playing: the same frames end elsewhere, so the hash tells the runs apart.
   const Outcome idle = Play(c, 3, "scenes/boot.json", file.frames, {});
   EXPECT_NE(idle.summary, recorded.summary);
+}
+
+// The F key's fail is no death, yet the level is lost: the report reads the level's ending.
+TEST_F(PlaySessionTest, AFailThatIsNoDeathIsReportedLost) {
+  platform::InMemoryStore data;
+  platform::SettingsStore::SetCurrent(&data);
+  platform::Random::Seed(2);
+  std::vector<std::string> lines;
+  {
+    platform::Engine runEngine(testing_support::AssetsDir());
+    app::WireEngine(runEngine, {});
+    runEngine.LoadSceneImmediate(testing_support::BuildIndexOf(runEngine, "scenes/boot.json"));
+    app::PlaySession session(runEngine, {.autoplay = true, .levels = 1},
+                             [&](const std::string& l) { lines.push_back(l); }, {});
+    session.Start();
+    long long runningFrames = 0;
+    bool diedBeforeTheEnding = false;
+    for (long long f = 0; f < kLevelFrames && !session.done(); ++f) {
+      session.BeforeFrame(f);
+      const LevelState* level = LevelState::GetInstance();
+      if (level && level->levelStarted && ++runningFrames == 120) {
+        platform::InputEvent key;
+        key.type = platform::InputEventType::KeyDown;
+        key.key = "F";
+        session.TakeLiveInput(key);
+        key.type = platform::InputEventType::KeyUp;
+        session.TakeLiveInput(key);
+      }
+      runEngine.Frame(testing_support::kFrameSeconds);
+      if (runningFrames == 120) {
+        const PlayerBehaviour* player = PlayerBehaviour::instance.get();
+        diedBeforeTheEnding = player && player->isDead;
+        EXPECT_TRUE(level && level->levelFinished) << "the F key began the ending";
+      }
+      session.AfterFrame(f + 1);
+    }
+    EXPECT_TRUE(session.done());
+    EXPECT_FALSE(diedBeforeTheEnding);
+  }
+  platform::SettingsStore::SetCurrent(&store);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind("level 1 (build index 1): lost, ", 0), 0u) << lines.back();
 }
 
 // A window's frames are not all 1/60 s: the recording keeps each frame's time, and the headless

@@ -166,6 +166,7 @@ TEST_F(InGameUITest, EscapeOrLosingFocusPausesAsThePauseControlDoes) {
     EXPECT_TRUE(ClickPlaying(ui)) << c.what;
     ui.ResumeGame();
     Wait(0.3);
+    EXPECT_FALSE(Shown("Pause Panel")) << c.what;
     // Once the level has ended there is nothing to pause.
     Key("F");
     input().Play(c.input);
@@ -173,6 +174,37 @@ TEST_F(InGameUITest, EscapeOrLosingFocusPausesAsThePauseControlDoes) {
     EXPECT_FALSE(Shown("Pause Panel")) << c.what << " after the level ended";
     EXPECT_EQ(timeScale(), 1.0f) << c.what;
   }
+}
+
+TEST_F(InGameUITest, ASecondEscapeResumesAsTheResumeControlDoes) {
+  InGameUI& ui = OpenLevel(1);
+  Tap("Tap To Start Panel");
+  auto escape = [&] {
+    Key("Escape");
+    RunFrames(1);  // the release
+  };
+  escape();
+  ASSERT_TRUE(Shown("Pause Panel"));
+  escape();
+  EXPECT_EQ(timeScale(), ui.timeScale);
+  escape();  // while the panel closes: neither a second resume nor a pause
+  Wait(0.3);
+  EXPECT_FALSE(Shown("Pause Panel"));
+  EXPECT_EQ(timeScale(), ui.timeScale);
+  escape();
+  EXPECT_TRUE(Shown("Pause Panel")) << "and the next one pauses again";
+}
+
+TEST_F(InGameUITest, APlayersGameIgnoresTheDebugKeys) {
+  engine->SetDebugKeys(false);
+  InGameUI& ui = OpenLevel(1);
+  Tap("Tap To Start Panel");
+  const int64_t before = coins().GetAmount(CurrencyTypes::Coins);
+  for (const char* key : {"C", "F", "Space", "A"}) Key(key);
+  Wait(2.0);
+  EXPECT_FALSE(ui.levelFinished);
+  EXPECT_FALSE(Shown("Level Complete Panel") || Shown("Level Fail Panel"));
+  EXPECT_EQ(coins().GetAmount(CurrencyTypes::Coins), before);
 }
 
 TEST_F(InGameUITest, NextLevelGoesOnByOneAndFromTheLastLevelBackToSix) {

@@ -57,6 +57,7 @@ class LevelFlowFixture : public testing_support::EngineFixture {
     engine = std::make_unique<platform::Engine>(root);
     app::WireEngine(*engine, {.physics = false});
     engine->SetScreenSize(1080, 1920);
+    engine->SetDebugKeys(true);  // the tests end levels and add coins with C, F and Space
   }
 
   /// Opens build index `index` as the stored level and runs its first frame.

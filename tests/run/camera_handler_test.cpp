@@ -83,6 +83,19 @@ TEST_F(CameraHandlerTest, ASecondShakeReplacesTheFirstAndOnlyItsEndSetsTheRestLe
   EXPECT_EQ(frequency(), 0.6f);
 }
 
+TEST_F(CameraHandlerTest, TheRestLevelFollowsThePlayingStateAtTheShakesEnd) {
+  for (const bool playingAtEnd : {true, false}) {
+    SCOPED_TRACE(playingAtEnd ? "play began during the shake" : "play stopped during the shake");
+    handler->SetGamePlaying(!playingAtEnd);
+    handler->Shake(0.15f, 1.0f, 1.0f);
+    RunFrames(3);
+    handler->SetGamePlaying(playingAtEnd);
+    RunFrames(12);
+    EXPECT_EQ(amplitude(), playingAtEnd ? 0.3f : 0.0f);
+    EXPECT_EQ(frequency(), playingAtEnd ? 0.6f : 0.0f);
+  }
+}
+
 TEST_F(CameraHandlerTest, SettingPlayingAloneLeavesTheNoiseAsItIs) {
   handler->SetGamePlaying(true);
   RunFrames(2);

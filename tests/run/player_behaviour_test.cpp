@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/services/log.h"
 #include "platform/ui/text_label.h"
+#include "progression/currencies/currencies_handler.h"
 #include "progression/currencies/currency_3d.h"
 #include "progression/stats/stats_db.h"
 #include "progression/stats/stats_handler.h"
@@ -441,6 +443,83 @@ TEST_F(PlayerBehaviourTest, AirPunchesAlternateArmsAtTheRateAndLandNowhere) {
   }
   EXPECT_FLOAT_EQ(player->dummyTarget->position().z,
                   player->transform().position().z + player->enemyRayLength);
+}
+
+TEST_F(PlayerBehaviourTest, OneQuerySeesFiveCollidersAndNoMore) {
+  std::vector<TestTarget*> targets;
+  for (int i = 0; i < 7; ++i) {
+    targets.push_back(&MakeTarget("Block " + std::to_string(i), 0.5f, 0.3f, kBlockLayer,
+                                  0.05f * static_cast<float>(i)));
+  }
+  RunFrames(12);  // past the hit guard
+  flow->StartLevel();
+  RunFrames(3);
+  // Each step touches what its query saw: group the touches by the step's time.
+  std::map<float, int> touchesPerStep;
+  for (const TestTarget* t : targets) {
+    for (const TestTarget::Touch& touch : t->touches) ++touchesPerStep[touch.time];
+  }
+  ASSERT_FALSE(touchesPerStep.empty());
+  for (const auto& [time, count] : touchesPerStep) EXPECT_EQ(count, 5) << "at " << time;
+}
+
+TEST_F(PlayerBehaviourTest, TheCoinMultiplierIsTheIncomeStatWithoutItsRunEffect) {
+  SceneObject& o = scene().CreateObject("Currencies");
+  auto& handler = o.AddComponent<CurrenciesHandler>();
+  handler.currencies.emplace_back();
+  handler.currencies.back().type = CurrencyTypes::Coins;
+  CurrenciesHandler::Instance = &handler;
+  SetStat(StatTypes::Income, 7);  // a gate's +5 on the stat's 2
+  EXPECT_FLOAT_EQ(stats->GetTempEffect(StatTypes::Income), 5.0f);
+  EXPECT_FLOAT_EQ(handler.Find(CurrencyTypes::Coins)->multiplier, 2.0f);
+}
+
+TEST_F(PlayerBehaviourTest, APunchGoesOnWhileItsTargetStaysHalfAUnitAheadOrMore) {
+  struct Case {
+    float ahead;  // where the target stands while the fist travels
+    bool lands;
+  };
+  const Case cases[] = {{0.5f, true}, {0.45f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("ahead " + std::to_string(c.ahead));
+    TestTarget& target = MakeTarget("Target", 3.0f);
+    flow->StartLevel();
+    ASSERT_TRUE(RunUntil([&] { return bool(player->xFunc); }));
+    const float z = player->transform().position().z;
+    ASSERT_EQ(z + c.ahead - z, c.ahead) << "the distance is exact";
+    target.transform().SetPosition({0.0f, 1.0f, z + c.ahead});
+    ASSERT_TRUE(RunUntil([&] { return !player->isAttacking; }, 120));
+    EXPECT_EQ(target.damages.size(), c.lands ? 1u : 0u);
+    scene().DestroyImmediate(target.object());
+  }
+}
+
+TEST_F(PlayerBehaviourTest, TheDamageMessageStartsWhereTheFistIsNotAtTheTarget) {
+  TestTarget& target = MakeTarget("Target", 1.5f);
+  flow->StartLevel();
+  ASSERT_TRUE(RunUntil([&] { return bool(player->xFunc); }));
+  // The target backs away as the fist comes: the fist is a frame's step behind it.
+  constexpr float kStep = 0.15f;
+  while (target.damages.empty() && player->isAttacking) {
+    const glm::vec3 p = target.transform().position();
+    target.transform().SetPosition(p + glm::vec3(0.0f, 0.0f, kStep));
+    RunFrames(1);
+  }
+  ASSERT_EQ(target.damages.size(), 1u);
+  const std::string text =
+      MessageManager::DamageMessage(Velka::Helpers::NumberExtensions::ToUnitString(player->damage));
+  std::vector<TextLabel*> labels;
+  scene().FindObjectsOfType(labels);
+  const TextLabel* shown = nullptr;
+  for (TextLabel* l : labels) {
+    if (l->text() == text) shown = l;
+  }
+  ASSERT_NE(shown, nullptr) << "no message reading " << text;
+  // Up and back from the fist; its drift has begun this frame (a few hundredths).
+  const glm::vec3 offset(0.0f, 1.0f, -0.5f);
+  const glm::vec3 at = shown->transform().position();
+  EXPECT_LT(glm::distance(at, player->targetPos + offset), kStep / 2);
+  EXPECT_GT(glm::distance(at, target.transform().position() + offset), kStep / 2);
 }
 
 TEST_F(PlayerBehaviourTest, APunchTurnsBackWithoutDamageWhenItsTargetLeavesTheReach) {

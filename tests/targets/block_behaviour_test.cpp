@@ -217,7 +217,12 @@ TEST_F(BlockTest, OnlyTheFirstTouchOfALiveEnabledBlockHitsTheCharacter) {
     c.before(b);
     const auto notesBefore = notes().size();
     const auto hitsBefore = character.hits.size();
+    size_t notesAtHit = 0;
+    character.onHit = [&] { notesAtHit = notes().size(); };
     b.OnPlayerTouched();
+    if (c.hits) {
+      EXPECT_EQ(notesAtHit, notesBefore + 1) << "OnTouched runs before the hit";
+    }
     EXPECT_EQ(notes().size() - notesBefore, c.hits ? 1u : 0u);
     ASSERT_EQ(character.hits.size() - hitsBefore, c.hits ? 1u : 0u);
     if (c.hits) {

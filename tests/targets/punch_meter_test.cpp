@@ -233,6 +233,18 @@ TEST_F(PunchMeterTest, APoppedMeterShakesTheCameraThenLaunchesTheTemplatesGateWi
   EXPECT_EQ(Gates().size(), gatesBefore + 1);
 }
 
+TEST_F(PunchMeterTest, OfSeveralEntriesForItsStatTheFirstPays) {
+  PunchMeter& meter = LoadMeter(
+      R"("maxHp": 10, "rewardType": "Rate", "rewards": [
+        {"type": "Year", "value": 3, "doorTemplate": "#powerGate"},
+        {"type": "Rate", "value": 7, "doorTemplate": "#powerGate"},
+        {"type": "Rate", "value": 9, "doorTemplate": "#powerGate"}])");
+  meter.TakeDamage(10, {});
+  RunSeconds(0.5f);
+  ASSERT_NE(meter.spawnedGate(), nullptr);
+  EXPECT_FLOAT_EQ(meter.spawnedGate()->value, 7.0f);
+}
+
 TEST_F(PunchMeterTest, WithoutAnEntryForItsStatThePopLaunchesNothingAndSaysWhy) {
   PunchMeter& meter = LoadMeter(R"("maxHp": 10, "rewardType": "Year", )" + OneReward("Rate", 7));
   const size_t gatesBefore = Gates().size();

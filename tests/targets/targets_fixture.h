@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,16 @@ class TestCharacter : public platform::Component, public IRunCharacter {
   platform::Collider* Collider() const override { return nullptr; }
   bool IsDead() const override { return false; }
   float hp() const override { return 0; }
-  void TakeDamage(float damage, glm::vec3) override { hits.push_back(damage); }
+  void TakeDamage(float damage, glm::vec3) override {
+    hits.push_back(damage);
+    if (onHit) onHit();
+  }
   void OnPlayerTouched() override {}
   void OnStatChanges(bool isDebuff) override { statChanges.push_back(isDebuff); }
 
   std::vector<float> hits;
   std::vector<bool> statChanges;
+  std::function<void()> onHit;  // called after each hit is noted
 };
 
 /// Authored events call Note(n); the numbers land in `notes` in call order.

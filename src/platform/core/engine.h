@@ -71,7 +71,9 @@ class Engine {
   /// Scene file paths by build index, read once from build.json.
   const std::vector<std::string>& buildList() const;
 
-  // Screen size in pixels (the window, or the headless stand-in).
+  // Screen size in pixels (the window, or the headless stand-in: a portrait phone's).
+  static constexpr int kHeadlessScreenWidth = 1080;
+  static constexpr int kHeadlessScreenHeight = 1920;
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
   void SetScreenSize(int w, int h) {
@@ -82,6 +84,10 @@ class Engine {
   /// Debug shapes (OnDrawDebug) are drawn only while this is on.
   bool debugShapes() const { return debugShapes_; }
   void SetDebugShapes(bool on) { debugShapes_ = on; }
+  /// The game's debug keys (end a level, add coins) answer only while this is on: a program run
+  /// with --debug, tests and the bot; a player's game ignores them.
+  bool debugKeys() const { return debugKeys_; }
+  void SetDebugKeys(bool on) { debugKeys_ = on; }
 
   /// Frames per second the desktop loop aims for (the game sets it on its first frame).
   int targetFrameRate() const { return targetFrameRate_; }
@@ -113,9 +119,10 @@ class Engine {
   int pendingSceneIndex_ = -1;
   bool inFrame_ = false;  // hooks and routines may be on the stack: no level may unload now
   bool loading_ = false;
-  int screenWidth_ = 1080;
-  int screenHeight_ = 1920;
+  int screenWidth_ = kHeadlessScreenWidth;
+  int screenHeight_ = kHeadlessScreenHeight;
   bool debugShapes_ = false;
+  bool debugKeys_ = false;
   int targetFrameRate_ = 60;
   Engine* previous_ = nullptr;
 };

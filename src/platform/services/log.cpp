@@ -79,4 +79,11 @@ void Log::SetConsoleEnabled(bool on) {
   State().console->set_level(on ? spdlog::level::trace : spdlog::level::off);
 }
 
+void Log::SetConsoleLevel(Level least) {
+  spdlog::level::level_enum level = spdlog::level::trace;
+  if (least == Level::Warning) level = spdlog::level::warn;
+  if (least == Level::Error) level = spdlog::level::err;
+  State().console->set_level(level);
+}
+
 }  // namespace platform

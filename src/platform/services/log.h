@@ -29,6 +29,9 @@ class Log {
   static bool CapturedContains(Level level, std::string_view text);
   /// Silences the console (tests and benchmarks); capture still works.
   static void SetConsoleEnabled(bool on);
+  /// Lines below `least` no longer reach the console (the program's --quiet keeps warnings and
+  /// errors); capture still gets every line.
+  static void SetConsoleLevel(Level least);
 };
 
 }  // namespace platform

@@ -52,6 +52,37 @@ TEST_F(AnimatorTest, ATriggerFiresOneTransitionAndIsConsumed) {
   EXPECT_EQ(a.currentStateName(0), "A") << "A -> B tests the same trigger: it must not fire again";
 }
 
+TEST_F(AnimatorTest, AnAnyStateTransitionReEntersItsStateOnlyWhenItSaysSo) {
+  Animator& a = MakeAnimator(Controller(R"({
+    "parameters": [{"name": "hit", "type": "Trigger"}, {"name": "flash", "type": "Trigger"}],
+    "layers": [{"name": "Base", "anyState": [
+        {"to": "Hit", "conditions": [{"parameter": "hit"}], "duration": 0},
+        {"to": "Flash", "conditions": [{"parameter": "flash"}], "duration": 0,
+         "canTransitionToSelf": true}],
+      "states": [{"name": "Idle", "motion": "None"}, {"name": "Hit", "motion": "Pop", "loop": true},
+                 {"name": "Flash", "motion": "Pop", "loop": true}]}]})"));
+  for (const char* trigger : {"hit", "flash"}) {
+    SCOPED_TRACE(trigger);
+    const bool reEnters = std::string(trigger) == "flash";
+    a.SetTrigger(trigger);
+    RunFrames(1);
+    ASSERT_EQ(a.currentStateName(0), reEnters ? "Flash" : "Hit");
+    RunFrames(10);
+    const float played = a.normalizedTime(0);
+    ASSERT_GT(played, 0.0f);
+    a.SetTrigger(trigger);
+    RunFrames(1);
+    if (reEnters) {
+      EXPECT_LT(a.normalizedTime(0), played) << "started over";
+      EXPECT_FALSE(a.GetBool(trigger)) << "taken by the transition";
+    } else {
+      EXPECT_GT(a.normalizedTime(0), played) << "played on";
+      EXPECT_TRUE(a.GetBool(trigger)) << "no transition took it";
+      a.ResetTrigger(trigger);
+    }
+  }
+}
+
 TEST_F(AnimatorTest, ATriggerNoTransitionTestsWaitsAndResetTriggerClearsIt) {
   Animator& a = MakeAnimator(Controller(kMachine));
   a.SetBool("run", true);

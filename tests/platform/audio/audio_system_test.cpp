@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/engine_wiring.h"
 #include "platform/audio/audio_fixture.h"
@@ -93,6 +94,25 @@ TEST_F(AudioSystemTest, ADestroyedSourceStopsAndItsVoiceIsFreedForTheNext) {
   EXPECT_TRUE(c.isPlaying());
 }
 
+TEST_F(AudioSystemTest, AVoiceRemovedFromTheMiddleLeavesTheOthersBoundToTheirSources) {
+  AudioSource& a = MakeSource("backgroundMusic1", "A");
+  AudioSource& b = MakeSource("backgroundMusic1", "B");
+  AudioSource& c = MakeSource("backgroundMusic1", "C");
+  AudioSource& d = MakeSource("backgroundMusic1", "D");
+  for (AudioSource* s : {&a, &b, &c, &d}) s->Play();  // voices 0 to 3
+  scene().Destroy(b.object());                        // the last one takes its place
+  RunFrames(1);
+  scene().Destroy(d.object());  // the one that moved
+  RunFrames(1);
+  EXPECT_EQ(audio().voiceCount(), 2);
+  a.SetPitch(0.5f);
+  c.SetPitch(0.7f);
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(device().voice(0).pitch, 0.5f);
+  EXPECT_FLOAT_EQ(device().voice(2).pitch, 0.7f) << "C still has its voice pushed";
+  EXPECT_EQ(device().voicesInUse(), 2);
+}
+
 TEST_F(AudioSystemTest, ACopiedSourceGetsItsOwnVoice) {
   AudioSource& s = MakeSource("punch");
   s.SetVolume(0.4f);
@@ -118,6 +138,48 @@ TEST_F(AudioSystemTest, SoundKeepsPlayingOutWhileTheGameIsPaused) {
 }  // namespace
 
 namespace {
+
+// The null device, noting every pitch it is handed.
+class PitchNotingBackend final : public platform::AudioBackend {
+ public:
+  explicit PitchNotingBackend(std::vector<float>& asked) : asked_(asked) {}
+  std::string_view backendName() const override { return "pitch noting"; }
+  bool needsSamples() const override { return false; }
+  int CreateVoice() override { return device_.CreateVoice(); }
+  void DestroyVoice(int voice) override { device_.DestroyVoice(voice); }
+  void SetClip(int voice, const platform::AudioClip* clip) override {
+    device_.SetClip(voice, clip);
+  }
+  void SetGain(int voice, float gain) override { device_.SetGain(voice, gain); }
+  void SetPitch(int voice, float pitch, double now) override {
+    asked_.push_back(pitch);
+    device_.SetPitch(voice, pitch, now);
+  }
+  void SetLoop(int voice, bool loop, double now) override { device_.SetLoop(voice, loop, now); }
+  void Play(int voice, double now) override { device_.Play(voice, now); }
+  void Stop(int voice) override { device_.Stop(voice); }
+  bool IsPlaying(int voice, double now) override { return device_.IsPlaying(voice, now); }
+
+ private:
+  std::vector<float>& asked_;
+  platform::NullAudioBackend device_;
+};
+
+TEST_F(AudioSystemTest, ANegativePitchReachesTheDeviceAsZero) {
+  std::vector<float> asked;
+  engine.reset();
+  engine = std::make_unique<platform::Engine>(testing_support::AssetsDir());
+  engine->AddSystem(
+      std::make_unique<platform::AudioSystem>(std::make_unique<PitchNotingBackend>(asked)));
+  AudioSource& s = MakeSource("punch");
+  s.SetPitch(-2);
+  s.Play();
+  s.SetPitch(-0.5f);
+  RunFrames(1);
+  s.SetPitch(1.5f);
+  RunFrames(1);
+  EXPECT_EQ(asked, (std::vector<float>{0.0f, 1.5f})) << "a reverse pitch holds the sound";
+}
 
 TEST_F(AudioSystemTest, WithNoSoundDeviceTheGameRunsSilentAndSaysSoOnce) {
   // No OpenAL driver can open: as on a machine with no sound card. Nothing in this test program

@@ -21,6 +21,7 @@ EM_JS(int, RawEntryPresent, (const char* key), {
   return localStorage.getItem(UTF8ToString(key)) !== null ? 1 : 0;
 });
 EM_JS(void, RefuseStorageWrites, (int refuse), { localStorage.refuseWrites = refuse !== 0; });
+EM_JS(void, DropStorageWrites, (int drop), { localStorage.dropWrites = drop !== 0; });
 // clang-format on
 
 void SetRaw(const std::string& key, const std::string& value) {
@@ -28,6 +29,7 @@ void SetRaw(const std::string& key, const std::string& value) {
 }
 bool RawPresent(const std::string& key) { return RawEntryPresent(key.c_str()) != 0; }
 void RefuseWrites(bool refuse) { RefuseStorageWrites(refuse ? 1 : 0); }
+void DropWrites(bool drop) { DropStorageWrites(drop ? 1 : 0); }
 
 std::unique_ptr<platform::SettingsStore> EmptyStore() {
   auto store = std::make_unique<platform::BrowserStore>();
@@ -101,6 +103,18 @@ TEST(BrowserStoreTest, RefusedWriteThrowsAndKeepsTheOldValue) {
   RefuseWrites(false);
   EXPECT_EQ(store->GetInt("level"), 3);
   EXPECT_FALSE(store->HasKey("name"));
+}
+
+// A storage that returns without keeping the value: the read-back tells.
+TEST(BrowserStoreTest, AWriteThatDoesNotReadBackThrowsAndKeepsTheOldValue) {
+  const std::unique_ptr<platform::SettingsStore> store = EmptyStore();
+  store->SetInt("level", 3);
+  DropWrites(true);
+  EXPECT_THROW(store->SetInt("level", 4), std::runtime_error);
+  EXPECT_THROW(store->SetFloat("volume", 0.5f), std::runtime_error);
+  DropWrites(false);
+  EXPECT_EQ(store->GetInt("level"), 3);
+  EXPECT_FALSE(store->HasKey("volume"));
 }
 
 TEST(BrowserStoreTest, NoUsableStorageIsAClearError) {

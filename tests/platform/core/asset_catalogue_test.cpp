@@ -57,6 +57,10 @@ TEST_F(AssetCatalogueTest, NamesResolveToHandlesOnceAndTheDumpKeepsTheName) {
   const int icon = c.Find(AssetKind::Sprite, "coin_icon");
   EXPECT_EQ(c.Declare(AssetKind::Sprite, "coin_icon"), icon) << "declaring again is harmless";
   EXPECT_EQ(c.NameOf(AssetKind::Sprite, icon), "coin_icon");
+  const int last = c.Declare(AssetKind::Sprite, "the_last_sprite");
+  EXPECT_EQ(c.NameOf(AssetKind::Sprite, last), "the_last_sprite");
+  EXPECT_EQ(c.NameOf(AssetKind::Sprite, last + 1), "") << "one past the last names nothing";
+  EXPECT_EQ(c.NameOf(AssetKind::Sprite, -1), "");
 
   auto roots = Load(R"({"objects": [{"components": [{"type": "Gadget", "fields": {
       "sprite": "coin_icon", "spawn": "coin"}}]}]})");

@@ -95,6 +95,13 @@ const BadCase kCases[] = {
      "a layer from 0 to 31"},
     {"duplicate id", R"({"id": "good"})", "scenes/bad.json", "/objects/1/id",
      "an id not used before in this file (\"good\" is the id of /objects/0)"},
+    // A reference could not tell these from a path or a type.
+    {"id with a slash", R"({"id": "a/b"})", "scenes/bad.json", "/objects/1/id",
+     "an id: a non-empty text without '/', '@' or '#'"},
+    {"id with an at sign", R"({"id": "a@b"})", "scenes/bad.json", "/objects/1/id",
+     "an id: a non-empty text without '/', '@' or '#'"},
+    {"id with a hash", R"({"id": "#a"})", "scenes/bad.json", "/objects/1/id",
+     "an id: a non-empty text without '/', '@' or '#'"},
     {"path escape", R"({"prefab": "../scenes/other"})", "scenes/bad.json", "/objects/1/prefab",
      "a path inside the assets folder"},
     {"symbolic link escape", R"({"prefab": "escape"})", "scenes/bad.json", "/objects/1/prefab",

@@ -130,6 +130,23 @@ TEST_F(SceneLoaderTest, ObjectSettingsAndChildren) {
   EXPECT_EQ(roots[1]->layer(), 31) << "the last layer";
 }
 
+// A Gadget of another kind, listed before the plain one.
+class LoudGadget : public Gadget {};
+
+TEST_F(SceneLoaderTest, ATypedReferencePrefersTheExactTypeToADerivedOneListedFirst) {
+  TypeRegistry::Get().RegisterComponent<LoudGadget>("LoudGadget");
+  auto roots = Load(R"({"objects": [
+      {"id": "g", "name": "G", "components": [{"type": "Probe"}, {"type": "Gadget", "fields": {
+        "peer": "#t@Gadget", "target": "#t@Target"}}]},
+      {"id": "t", "name": "T", "components": [{"type": "LoudGadget"}, {"type": "Target"},
+                                              {"type": "Gadget"}]}]})");
+  const Gadget* g = roots[0]->GetComponent<Gadget>();
+  const SceneObject& t = *roots[1];
+  ASSERT_NE(g->peer.get(), nullptr);
+  EXPECT_EQ(g->peer.get(), t.components()[2].get()) << "the plain Gadget, not the LoudGadget";
+  EXPECT_EQ(g->target.get(), t.GetComponent<Target>());
+}
+
 TEST_F(SceneLoaderTest, ResolvesTheThreeReferenceFormsBeforeOnCreate) {
   auto roots = Load(R"({"objects": [
       {"id": "g", "name": "G", "components": [

@@ -187,6 +187,34 @@ TEST_F(NullRendererTest, FarMeshesAreDrawnWithTheLowDetailMesh) {
   EXPECT_TRUE(list.batches[1].lowDetail) << "3 px across at 300 units";
 }
 
+TEST_F(NullRendererTest, CullingMeasuresAMeshByItsWorldScale) {
+  // Centred at x = 8, far past the view's right edge (x = 3.25 at this distance): only the cube
+  // scaled six times (through its parent) reaches into the view.
+  constexpr const char* kScene = R"({"objects": [
+    {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+    {"name": "Holder", "position": [8, 0, 0], "scale": [6, 6, 6],
+     "children": [{"name": "Big", "components": [{"type": "MeshRenderer"}]}]},
+    {"name": "Small", "position": [8, 0, 0], "components": [{"type": "MeshRenderer"}]}
+  ]})";
+  SceneLoader(scene()).LoadSceneText(kScene, "scaled.json");
+  RunFrames(1);
+  EXPECT_EQ(renderer->stats().meshes, 1u);
+}
+
+TEST_F(NullRendererTest, AWorldCanvasDrawsBeforeScreenCanvasesWhateverItsOrder) {
+  SceneObject& screen = MakeCanvas(0);
+  SceneObject& world = MakeCanvas(10);
+  world.GetComponent<Canvas>()->SetRenderMode(CanvasRenderMode::WorldSpace);
+  MakeImage(screen, {0, 0}, {10, 10}, Color(1, 0, 0, 1));
+  MakeImage(world, {0, 0}, {10, 10}, Color(0, 0, 1, 1));
+  RunFrames(1);
+  const DrawList& list = renderer->drawList();
+  ASSERT_EQ(list.interface.size(), 2u);
+  EXPECT_TRUE(list.interface[0].world) << "in the scene, under the screen's interface";
+  EXPECT_EQ(list.interface[0].colors[0], Color(0, 0, 1, 1));
+  EXPECT_FALSE(list.interface[1].world);
+}
+
 TEST_F(NullRendererTest, InterfaceQuadsArePixelsDrawnByCanvasOrderThenHierarchy) {
   SceneObject& top = MakeCanvas(5);  // made first, drawn last
   SceneObject& bottom = MakeCanvas(0);

@@ -48,6 +48,11 @@ TEST_F(RoutingTest, APressGoesToTheTopmostElementThatAcceptsHits) {
   RectTransform& viewport = Element("Viewport", main, {0, 600}, {100, 100});
   viewport.object().AddComponent<RectMask>();
   Panel("Big", viewport.transform(), {0, 0}, {300, 100});
+  // Two pairs sharing an edge, the later one drawn on top: an edge belongs to one of them.
+  MakeButton("EdgeRight", main, {300, 800}, {100, 100}, &clicks["EdgeRight"]);
+  MakeButton("EdgeLeft", main, {200, 800}, {100, 100}, &clicks["EdgeLeft"]);
+  MakeButton("EdgeHigh", main, {400, 800}, {100, 100}, &clicks["EdgeHigh"]);
+  MakeButton("EdgeLow", main, {400, 700}, {100, 100}, &clicks["EdgeLow"]);
 
   struct Case {
     glm::vec2 at;     // canvas units
@@ -68,6 +73,11 @@ TEST_F(RoutingTest, APressGoesToTheTopmostElementThatAcceptsHits) {
       {{50, 650}, "Big", ""},
       {{150, 650}, "", ""},  // the part of Big outside the mask is not there
       {{500, 900}, "", ""},
+      // A rectangle holds its near edges, not its far ones.
+      {{300, 850}, "EdgeRight", "EdgeRight"},
+      {{450, 800}, "EdgeHigh", "EdgeHigh"},
+      {{200, 850}, "EdgeLeft", "EdgeLeft"},
+      {{450, 700}, "EdgeLow", "EdgeLow"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("at ") + std::to_string(c.at.x) + ", " + std::to_string(c.at.y));

@@ -84,6 +84,16 @@ TEST_F(ScrollTest, DraggingMovesTheContentFromTheThresholdAndStopsAtTheEnd) {
   EXPECT_FLOAT_EQ(content->anchoredPosition().y, 700) << "clamped at the bottom end";
   EXPECT_FALSE(scroll->dragging());
   EXPECT_EQ(scroll->velocity(), glm::vec2(0.0f)) << "no inertia: stops on release";
+  // And back the other way, past the top.
+  scroll->SetVerticalNormalizedPosition(1);
+  Play(ScriptedInput{}
+           .Down(0, Pixel({270, 500}))
+           .Move(1, Pixel({270, 480}))
+           .Move(2, Pixel({270, 380}))
+           .Up(3, Pixel({270, 380})),
+       4);
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0) << "clamped at the top end";
+  EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1);
 }
 
 TEST_F(ScrollTest, AReleasedDragGlidesSlowerEachFrameUntilItRests) {

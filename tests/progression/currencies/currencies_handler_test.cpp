@@ -206,6 +206,20 @@ TEST_F(CurrencyTest, PiecesBurstUpwardsAndTumbleUnderPhysics) {
   }
 }
 
+// The pause stops the game's time, not the money on its way: icons and pieces fly on real time.
+TEST_F(CurrencyTest, CoinsFlyIntoTheCounterWhileTheGameIsPaused) {
+  CurrenciesHandler& h = LoadLevel();
+  engine->SetTimeScale(0.0f);
+  const double paused = engine->clock().time();
+  h.Spawn2DCurrency(5, CurrencyTypes::Coins, glm::vec3(0.0f), true, false);
+  h.Spawn3DCurrency(3, CurrencyTypes::Coins, glm::vec3(0.0f), false);
+  ASSERT_GT(h.flightsInAir(), 0u);
+  RunUntilLanded();
+  EXPECT_EQ(h.flightsInAir(), 0u);
+  EXPECT_EQ(h.GetAmount(CurrencyTypes::Coins), 8);
+  EXPECT_EQ(engine->clock().time(), paused) << "no game time passed";
+}
+
 TEST_F(CurrencyTest, CoinsInFlightWhenTheLevelUnloadsAreCreditedAtOnce) {
   CurrenciesHandler& h = LoadLevel(1.5f);
   h.Spawn2DCurrency(47, CurrencyTypes::Coins, glm::vec3(0.0f), true, false);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/color.h"
+#include "platform/core/object.h"
 #include "platform/ui/corner_gradient.h"
 
 namespace platform {
@@ -59,6 +60,7 @@ class DrawList {
     int label = -1;      // index into labels: the quad is that label's text, centred in corners
     int scissor = -1;    // index into scissors, -1 for none
     bool world = false;  // corners in world units (world canvas) rather than screen pixels
+    LiveId element;      // the scene object drawn (interface quads), for checks of what covers what
   };
   struct Label {
     std::string text;

@@ -348,6 +348,7 @@ void DrawListBuilder::Visit(Transform& t, int scissor, DrawList& out) {
       q.label = static_cast<int>(out.labels.size());
       q.scissor = scissor;
       q.world = canvas_.world;
+      q.element = obj.id();
       if (canvas_.world) {
         const float units = label->fontSize() * t.lossyScale().y;
         out.labels.push_back({label->text(), DrawListBuilder::kWorldLabelPixels,
@@ -415,6 +416,7 @@ void DrawListBuilder::AddImage(Image& image, DrawList& out, int scissor) {
   q.colors = Same(image.color());
   q.scissor = scissor;
   q.world = canvas_.world;
+  q.element = image.object().id();
   auto emit = [&](float x0, float y0, float x1, float y1, glm::vec4 uvRect) {
     q.corners = {Apply(m, {x0, y0, 0}), Apply(m, {x1, y0, 0}), Apply(m, {x1, y1, 0}),
                  Apply(m, {x0, y1, 0})};
