@@ -125,6 +125,7 @@ TEST_F(PlaySessionTest, AFailThatIsNoDeathIsReportedLost) {
   {
     platform::Engine runEngine(testing_support::AssetsDir());
     app::WireEngine(runEngine, {});
+    runEngine.SetDebugKeys(true);  // the F key answers only with --debug
     runEngine.LoadSceneImmediate(testing_support::BuildIndexOf(runEngine, "scenes/boot.json"));
     app::PlaySession session(runEngine, {.autoplay = true, .levels = 1},
                              [&](const std::string& l) { lines.push_back(l); }, {});
