@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <string_view>
@@ -115,17 +116,68 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
                      "Drive the run by a recording instead of the bot (its seed, scene, screen "
                      "and frame count; start from the data the recording started from)")
           ->check(kExistingFile);
+  CLI::Option* skill =
+      cli.add_option("--bot-skill", o.botSkill,
+                     "How well the bot steers, from 0 (late, unsure, off its aim) to 1 (perfect, "
+                     "the default); the run ends with its difficulty table")
+          ->check(CLI::Range(0.0f, 1.0f))
+          ->needs(autoplay);
+  cli.add_option("--difficulty", o.difficulty,
+                 "Write the run's difficulty table (per level: wins, losses, years lost by "
+                 "section) to FILE as JSON, for --merge-difficulty")
+      ->check(kNewFile)
+      ->needs(autoplay);
+  CLI::Option* until =
+      cli.add_option("--until-level", o.untilLevel, "End the run once shown level N is won")
+          ->transform(Decimal(1, 1'000'000))
+          ->needs(autoplay);
+  CLI::Option* merge =
+      cli.add_option("--merge-difficulty", o.mergeDifficulty,
+                     "Print the difficulty table of several runs' --difficulty files, then exit")
+          ->check(kExistingFile);
+  merge->excludes(autoplay)->excludes(cli.get_option("--headless"));
   cli.add_flag("--debug", o.debug,
                "Debug keys: C completes and F fails the level, Space adds 100 coins, A drops a "
                "100-coin pickup");
   replay->excludes(autoplay)->excludes(record);
   replay->excludes(cli.get_option("--seed"))->excludes(cli.get_option("--scene"));
   replay->excludes(frames);
+  CLI::Option* map =
+      cli.add_option("--map", o.map,
+                     "Draw the level of --scene seen from above into a PNG and exit (headless); "
+                     "with --autoplay or --replay, over its first ending, with the runner's path "
+                     "and where it lost years")
+          ->check(kNewFile);
+  map->excludes(shot);
+  cli.add_option("--map-overlay", o.mapOverlay,
+                 "With --map: mark every year loss and death that the --report-json lines of "
+                 "FILE place on the level (the losses of many runs on one map)")
+      ->check(kExistingFile)
+      ->needs(map)
+      ->excludes(autoplay)
+      ->excludes(replay);
+  cli.add_option("--report-json", o.reportJson,
+                 "Write one JSON line per level ending to FILE: the figures of the level line, "
+                 "where years were lost, and the stats, prices and cards as the next level opens")
+      ->check(kNewFile);
   cli.add_flag("--quiet", o.quiet,
                "Keep only warnings and errors on stderr (the report on stdout is unchanged)");
   try {
     cli.parse(argc, argv);
     o.framesSet = frames->count() > 0;
+    o.botSkillSet = skill->count() > 0;
+    if (o.botSkillSet && !std::isfinite(o.botSkill)) {
+      throw CLI::ValidationError("--bot-skill", "needs a number from 0 to 1");
+    }
+    if (until->count() > 0 && o.headless && levels->count() == 0 && !o.framesSet) {
+      throw CLI::ValidationError("--until-level", "needs --levels or --frames to bound the run");
+    }
+    if (!o.map.empty()) {
+      // A map is drawn from the level's data, never in a window; a run under it ends with the
+      // first level unless told otherwise.
+      o.headless = true;
+      if ((o.autoplay || !o.replay.empty()) && o.levels == 0) o.levels = 1;
+    }
     if (levels->count() > 0 && o.headless && !o.autoplay && o.replay.empty()) {
       throw CLI::ValidationError("--levels",
                                  "a headless run needs --autoplay or --replay to end its levels");

@@ -16,7 +16,8 @@ std::string HeadlessRunner::Summary::Line() const {
 HeadlessRunner::Summary HeadlessRunner::Run(platform::Engine& engine, long long frames,
                                             PlaySession* session) {
   long long done = 0;
-  while (done < frames && !(session && session->done())) {
+  // A level that does not load leaves the last one idling to the frame bound: stop instead.
+  while (done < frames && !(session && session->done()) && engine.loadFailure().empty()) {
     if (session) session->BeforeFrame(done);
     engine.Frame(session ? session->FrameSeconds(done, kFrameSeconds) : kFrameSeconds);
     ++done;
@@ -26,6 +27,7 @@ HeadlessRunner::Summary HeadlessRunner::Run(platform::Engine& engine, long long 
   s.frames = done;
   s.simulatedSeconds = engine.clock().time();
   s.stateHash = StateHash::Of(engine.scene());
+  s.loadFailed = !engine.loadFailure().empty();
   return s;
 }
 

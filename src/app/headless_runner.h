@@ -22,11 +22,13 @@ class HeadlessRunner {
     long long frames = 0;
     double simulatedSeconds = 0;
     uint64_t stateHash = 0;
+    /// A level the run asked for did not load: the run ended there (bad data).
+    bool loadFailed = false;
     std::string Line() const;
   };
 
   /// Runs `frames` frames of the engine's current scene, or fewer when `session` reaches its
-  /// level bound; the session is called before and after every frame.
+  /// level bound or a level fails to load; the session is called before and after every frame.
   static Summary Run(platform::Engine& engine, long long frames, PlaySession* session = nullptr);
 };
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,17 +16,21 @@
 #include "app/engine_wiring.h"
 #include "app/frame_pacer.h"
 #include "app/headless_runner.h"
+#include "app/level_map_command.h"
 #include "app/play_session.h"
+#include "autoplay/difficulty_table.h"
 #include "autoplay/recording.h"
 #include "platform/core/engine.h"
 #include "platform/core/load_error.h"
 #include "platform/gl/screenshot.h"
 #include "platform/input/input_system.h"
+#include "platform/null/in_memory_store.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/services/data_dir.h"
 #include "platform/services/log.h"
 #include "platform/services/random.h"
 #include "platform/sqlite/sqlite_store.h"
+#include "platform/store/retrying_store.h"
 
 namespace {
 
@@ -37,6 +43,8 @@ bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLA
 
 // Frames a level may take before a bounded run is called stuck (ten minutes of game).
 constexpr long long kMostFramesPerLevel = 60LL * 60 * 10;
+// Frames before a map of a level alone is drawn: the boot scene's load and the level's first.
+constexpr long long kMapFrames = 5;
 
 // The progress of a long run on stderr: one line per update, or one line rewritten in place
 // when stderr is a terminal.
@@ -62,6 +70,32 @@ class ProgressLine {
   bool open_ = false;
 };
 
+bool WriteText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+// Several runs' difficulty tables (their --difficulty files) as one.
+int MergeDifficulty(const std::vector<std::string>& files) {
+  autoplay::DifficultyTable all;
+  for (const std::string& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    autoplay::DifficultyTable one;
+    std::string error;
+    if (!in.good() && !in.eof()) error = "cannot be read";
+    if (error.empty() && !autoplay::DifficultyTable::FromJson(text, one, error)) {
+      std::fprintf(stderr, "punchline: %s: %s\n", file.c_str(), error.c_str());
+      return 2;
+    }
+    all.Merge(one);
+  }
+  std::printf("difficulty, %zu runs:\n%s", files.size(), all.Text().c_str());
+  return 0;
+}
+
 void PrintLine(const std::string& line) {
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
@@ -73,13 +107,24 @@ struct Drive {
   int scene = 0;
   std::optional<autoplay::Recording> replay;
   ProgressLine progress;
+  std::ofstream report;  // --report-json, open while the run goes
 
-  app::PlaySession::Config Config(const app::Options& o) const {
-    return {.autoplay = o.autoplay,
-            .levels = o.levels,
-            .record = !o.record.empty(),
-            .replay = replay ? &*replay : nullptr,
-            .scripted = !o.screenshot.empty()};
+  app::PlaySession::Config Config(const app::Options& o) {
+    app::PlaySession::Config c{.autoplay = o.autoplay,
+                               .levels = o.levels,
+                               .record = !o.record.empty(),
+                               .replay = replay ? &*replay : nullptr,
+                               .botSkill = o.botSkill,
+                               .seed = seed,
+                               .untilLevel = o.untilLevel,
+                               .scripted = !o.screenshot.empty(),
+                               .trace = !o.map.empty()};
+    if (!o.reportJson.empty()) {
+      report.open(o.reportJson, std::ios::out | std::ios::trunc);
+      if (!report) throw std::runtime_error(o.reportJson + ": cannot be written");
+      c.report = [this](const std::string& line) { report << line << '\n' << std::flush; };
+    }
+    return c;
   }
   app::PlaySession Session(platform::Engine& engine, const app::Options& o) {
     app::PlaySession::Print shown;
@@ -90,6 +135,24 @@ struct Drive {
   int Finish(app::PlaySession& session, const app::Options& o, long long frames) {
     progress.Close();
     if (!o.record.empty()) session.TakeRecording(seed, scene, frames).Save(o.record);
+    if (o.botSkillSet) {
+      std::printf("difficulty, bot skill %g, seed %llu:\n%s", static_cast<double>(o.botSkill),
+                  static_cast<unsigned long long>(seed), session.difficulty().Text().c_str());
+    }
+    if (!o.difficulty.empty() && !WriteText(o.difficulty, session.difficulty().ToJson())) {
+      std::fprintf(stderr, "punchline: could not write %s\n", o.difficulty.c_str());
+      return 1;
+    }
+    if (o.untilLevel > 0) {
+      const auto& rows = session.difficulty().rows();
+      const auto row = rows.find(o.untilLevel);
+      if (row == rows.end() || row->second.wins == 0) {
+        std::fprintf(stderr, "punchline: level %d was not won in %lld frames\n", o.untilLevel,
+                     frames);
+        return o.framesSet ? 0 : 1;
+      }
+      return 0;
+    }
     if (o.levels > 0 && session.levelsEnded() < o.levels) {
       std::fprintf(stderr, "punchline: %d of %d levels ended in %lld frames\n",
                    session.levelsEnded(), o.levels, frames);
@@ -175,6 +238,7 @@ int main(int argc, char** argv) {
   const app::Options& o = cl.options;
   // The report is on stdout; stderr has the log and the progress, or only what went wrong.
   if (o.quiet) platform::Log::SetConsoleLevel(platform::Log::Level::Warning);
+  if (!o.mergeDifficulty.empty()) return MergeDifficulty(o.mergeDifficulty);
 
   std::filesystem::path dataDir;
   try {
@@ -185,8 +249,21 @@ int main(int argc, char** argv) {
     return o.dataDir.empty() ? 1 : 2;
   }
 
+  std::optional<platform::SqliteStore> file;
   try {
-    platform::SqliteStore store(dataDir / platform::SqliteStore::kFileName);
+    // A map is a designer's look at a level: it plays from fresh progress, in memory, and opens
+    // the level asked for, whatever the data folder holds.
+    if (o.map.empty()) file.emplace(dataDir / platform::SqliteStore::kFileName);
+  } catch (const std::exception& e) {
+    // A damaged, foreign or locked store is bad data: the file is left as it was.
+    std::fprintf(stderr, "punchline: %s\n", e.what());
+    return 2;
+  }
+  try {
+    platform::InMemoryStore scratch;
+    if (!file && o.scene > 0) scratch.SetInt("lastPlayedLevel", o.scene);
+    // A write the disk refuses is kept and written later; play goes on.
+    platform::RetryingStore store(file ? static_cast<platform::SettingsStore&>(*file) : scratch);
     platform::SettingsStore::SetCurrent(&store);
     Drive drive;
     drive.seed = o.seed;
@@ -222,10 +299,26 @@ int main(int argc, char** argv) {
       session.Start();
       long long frames = o.frames;
       if (o.levels > 0 && !o.framesSet) frames = o.levels * kMostFramesPerLevel;
+      // A map of the level alone needs its first frame, which writes the gates' texts.
+      if (!o.map.empty() && o.levels == 0 && !o.framesSet) frames = kMapFrames;
       if (drive.replay) frames = drive.replay->frames;
       app::HeadlessRunner::Summary summary = app::HeadlessRunner::Run(engine, frames, &session);
       code = drive.Finish(session, o, summary.frames);
       std::printf("%s\n", summary.Line().c_str());
+      if (summary.loadFailed) {
+        std::fprintf(stderr, "punchline: %s\n", engine.loadFailure().c_str());
+        code = 2;  // bad data, not a stuck level
+      }
+      if (!o.mapOverlay.empty()) {
+        PrintLine(app::LevelMapCommand::WriteOverlay(o.map, *session.trace(), o.mapOverlay));
+      } else if (!o.map.empty()) {
+        PrintLine(app::LevelMapCommand::Write(o.map, *session.trace(), drive.scene));
+      }
+    }
+    // The last kept writes, if the disk has room again.
+    if (!store.Retry()) {
+      std::fprintf(stderr, "punchline: %zu stored values of this session could not be saved\n",
+                   store.waitingCount());
     }
     platform::SettingsStore::SetCurrent(nullptr);
     return code;

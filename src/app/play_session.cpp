@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/headless_runner.h"
+#include "app/run_report.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/services/log.h"
@@ -18,6 +19,8 @@ autoplay::Recording::Start StoredStart() {
           SaveLoadManager::GetCurrency("Coins")};
 }
 
+constexpr uint64_t kBotSeedSalt = 0x9e3779b97f4a7c15ULL;
+
 std::string Describe(const autoplay::Recording::Start& s) {
   return fmt::format("level {} (shown {}) with {} coins", s.level, s.shownLevel, s.coins);
 }
@@ -26,7 +29,12 @@ std::string Describe(const autoplay::Recording::Start& s) {
 
 PlaySession::PlaySession(platform::Engine& engine, Config config, Print out, Print progress)
     : engine_(engine), config_(config), out_(std::move(out)), progress_(std::move(progress)) {
-  if (config_.autoplay && !config_.replay) bot_ = std::make_unique<autoplay::AutoplayBot>(out_);
+  if (config_.autoplay && !config_.replay) {
+    // The bot's own draws are kept apart from the game's, so its skill leaves the game's alone.
+    bot_ = std::make_unique<autoplay::AutoplayBot>(
+        out_, autoplay::BotSkill(config_.botSkill, config_.seed ^ kBotSeedSalt));
+  }
+  if (config_.trace || config_.report) trace_ = std::make_unique<levelmap::RunTrace>();
 }
 
 void PlaySession::Start() {
@@ -66,9 +74,22 @@ void PlaySession::BeforeFrame(long long frame) {
 void PlaySession::AfterFrame(long long framesDone) {
   if (config_.record) seconds_.push_back(engine_.clock().unscaledDeltaTime());
   watcher_.Observe(engine_, framesDone);
+  if (bot_) ledger_.Observe(engine_, watcher_);
+  if (trace_) trace_->Observe(engine_);
   const auto& endings = watcher_.endings();
   for (; printed_ < endings.size(); ++printed_) {
     if (out_) out_(endings[printed_].Line());
+    if (config_.report) {
+      // Both follow the same level comings and goings, so the i-th trace is the i-th ending's.
+      const auto& traced = trace_->levels();
+      const levelmap::RunTrace::Level* level =
+          printed_ < traced.size() ? &traced[printed_] : nullptr;
+      const std::vector<autoplay::BotAction> bought(actions_.begin() + static_cast<long>(reported_),
+                                                    actions_.end());
+      reported_ = actions_.size();
+      config_.report(
+          RunReport::Level(endings[printed_], level, bought, RunReport::Progression()).dump());
+    }
     if (progress_) {
       progress_(config_.levels > 0
                     ? fmt::format("progress: level {} of {}, {} frames", printed_ + 1,
@@ -86,7 +107,13 @@ float PlaySession::FrameSeconds(long long frame, float fallback) const {
                                                       : HeadlessRunner::kFrameSeconds;
 }
 
-bool PlaySession::done() const { return config_.levels > 0 && levelsEnded() >= config_.levels; }
+bool PlaySession::done() const {
+  if (config_.levels > 0 && levelsEnded() >= config_.levels) return true;
+  if (config_.untilLevel <= 0) return false;
+  const auto& rows = ledger_.table().rows();
+  const auto row = rows.find(config_.untilLevel);
+  return row != rows.end() && row->second.wins > 0;
+}
 
 autoplay::Recording PlaySession::TakeRecording(uint64_t seed, int scene, long long frames) {
   autoplay::Recording r;

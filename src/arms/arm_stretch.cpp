@@ -46,7 +46,21 @@ void ArmStretch::Stretch() {
   }
 }
 
-void ArmStretch::OnAfterAnimation() { Stretch(); }
+uint64_t ArmStretch::PoseSum() const {
+  uint64_t sum = 0;
+  if (const PlayerArm* rig = arm.get()) {
+    for (const auto& bone : rig->armBones) sum += bone ? bone->worldChangeCount() : 0;
+  }
+  for (const auto& visual : visuals) sum += visual ? visual->worldChangeCount() : 0;
+  return sum;
+}
+
+void ArmStretch::OnAfterAnimation() {
+  // Stretch is a function of the poses it reads alone: unchanged, it would write the same.
+  if (PoseSum() == stretchedSum_) return;
+  Stretch();
+  stretchedSum_ = PoseSum();
+}
 
 void ArmStretch::Describe(platform::Fields& f) {
   Component::Describe(f);

@@ -5,6 +5,7 @@
 // which lies below the fighter's, so its after-animation hook runs after the placement.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "arms/player_arm.h"
@@ -24,6 +25,8 @@ class ArmStretch : public platform::Component {
   /// After the placement; allocates nothing.
   void Stretch();
 
+  /// Stretches when a bone or visual moved since the last stretch (a rig standing still, such as
+  /// a dormant fighter's, costs a check).
   void OnAfterAnimation() override;
   void Describe(platform::Fields& f) override;
 
@@ -31,4 +34,10 @@ class ArmStretch : public platform::Component {
   /// The visual of each bone of the arm's chain, shoulder end first: a y-axis shape (capsule,
   /// cylinder) centred on its bone, a child of it.
   std::vector<platform::Ref<platform::Transform>> visuals;
+
+ private:
+  /// The sum of the bones' and visuals' world change counts: each only grows, so an equal sum
+  /// means none moved.
+  uint64_t PoseSum() const;
+  uint64_t stretchedSum_ = ~uint64_t{0};  // after the last stretch; none yet
 };

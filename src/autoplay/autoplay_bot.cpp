@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "progression/cards/cards_handler.h"
+#include "progression/cards/info_panel.h"
 #include "progression/stats/stats_handler.h"
 #include "run/player_behaviour.h"
 #include "run/year_loss_rule.h"
@@ -51,7 +52,8 @@ GateSteering::Fighter FighterOf(const PlayerBehaviour& player) {
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(Print print) : print_(std::move(print)) {
+AutoplayBot::AutoplayBot(Print print, BotSkill skill)
+    : print_(std::move(print)), skill_(std::move(skill)) {
   if (print_) print_(CoinSpender::Rule());
 }
 
@@ -64,6 +66,7 @@ void AutoplayBot::Tick(platform::Engine& engine, const LevelWatcher& watcher, lo
     spent_ = statsClosed_ = movedOn_ = false;
     tapFrame_ = panelSince_ = -1;
     fingerTries_ = taps_ = 0;
+    skill_.Reset();
     if (pressing_) Release(*input);
   }
   if (tapping_) {
@@ -93,7 +96,7 @@ void AutoplayBot::StartLevel(platform::Engine& engine, platform::InputSystem& in
     spent_ = true;
     CoinSpender::SpendAll(frame, upgradesSincePack_, done, print_);
   }
-  if (CardPanelUp(frame, done)) return;
+  if (CardPanelUp(frame, done) || InfoPopupUp(frame, done)) return;
   if (tapFrame_ >= 0 && frame - tapFrame_ < kTapRetryFrames) return;
   tapFrame_ = frame;
   // Another height on each retry, in case something of the interface sits over the middle.
@@ -114,6 +117,18 @@ bool AutoplayBot::CardPanelUp(long long frame, std::vector<BotAction>& done) {
   if (frame - panelSince_ >= kReadFrames) {
     panelSince_ = -1;
     Act(BotAction::Kind::CloseCardPanel, frame, done);
+  }
+  return true;
+}
+
+bool AutoplayBot::InfoPopupUp(long long frame, std::vector<BotAction>& done) {
+  Velka::Cards::InfoPanel* info = Velka::Cards::InfoPanel::GetInstance();
+  if (!info || !Shown(info->panel)) return false;
+  // It covers the screen, so the tap to start would land on it.
+  if (panelSince_ < 0) panelSince_ = frame;
+  if (frame - panelSince_ >= kReadFrames) {
+    panelSince_ = -1;
+    Act(BotAction::Kind::CloseInfoPopup, frame, done);
   }
   return true;
 }
@@ -139,8 +154,11 @@ void AutoplayBot::Steer(platform::Engine& engine, platform::InputSystem& input) 
   s.pickupReach = player->collectableRange;
   GateSteering::Scan(engine.scene(), FighterOf(*player), things_);
   const float x = body->position().x;
-  const float target = GateSteering::ChooseX(things_, x, player->transform().position().z, s);
-  const float step = std::clamp(target - x, -kMostSwervePerFrame, kMostSwervePerFrame);
+  const float wanted = GateSteering::ChooseX(things_, x, player->transform().position().z, s);
+  const float target =
+      skill_.perfect() ? wanted : std::clamp(skill_.Aim(wanted), -s.range, s.range);
+  const float most = kMostSwervePerFrame * skill_.SwipePace();
+  const float step = std::clamp(target - x, -most, most);
 
   if (!pressing_) {
     // Put the finger down where the character is on the screen's width; it moves next frame.

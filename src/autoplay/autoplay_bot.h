@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "autoplay/bot_action.h"
+#include "autoplay/bot_skill.h"
 #include "autoplay/gate_steering.h"
 #include "autoplay/level_watcher.h"
 
@@ -40,8 +41,9 @@ class AutoplayBot {
 
   using Print = std::function<void(const std::string&)>;
 
-  /// Prints the spending rule through `print`, which also gets every purchase line.
-  explicit AutoplayBot(Print print);
+  /// Prints the spending rule through `print`, which also gets every purchase line. `skill`
+  /// says how well it steers (a perfect one by default).
+  explicit AutoplayBot(Print print, BotSkill skill = BotSkill(1.0f, 0));
 
   /// Before frame `frame` (from 0): pushes this frame's pointer events into the engine's input
   /// system and applies any direct action, appending it to `done`.
@@ -53,6 +55,8 @@ class AutoplayBot {
                   std::vector<BotAction>& done);
   /// True while the bought-card panel covers the start screen; closes it once it can be.
   bool CardPanelUp(long long frame, std::vector<BotAction>& done);
+  /// True while the new-level popup is up; closes it with its button after a read.
+  bool InfoPopupUp(long long frame, std::vector<BotAction>& done);
   void Steer(platform::Engine& engine, platform::InputSystem& input);
   void MoveOn(const LevelWatcher& watcher, long long frame, std::vector<BotAction>& done);
   void Act(BotAction::Kind kind, long long frame, std::vector<BotAction>& done);
@@ -60,6 +64,7 @@ class AutoplayBot {
   void Release(platform::InputSystem& input);
 
   Print print_;
+  BotSkill skill_;
   int serial_ = -1;  // the level the fields below belong to
   bool spent_ = false;
   long long tapFrame_ = -1;

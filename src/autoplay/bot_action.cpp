@@ -6,20 +6,23 @@
 #include <utility>
 
 #include "levelflow/in_game_ui.h"
+#include "platform/ui/button.h"
 #include "progression/cards/cards_handler.h"
+#include "progression/cards/info_panel.h"
 #include "progression/currencies/currencies_handler.h"
 #include "progression/stats/stats_handler.h"
 
 namespace autoplay {
 namespace {
 
-constexpr std::array<std::pair<BotAction::Kind, std::string_view>, 6> kNames{{
+constexpr std::array<std::pair<BotAction::Kind, std::string_view>, 7> kNames{{
     {BotAction::Kind::UpgradeStat, "UpgradeStat"},
     {BotAction::Kind::BuyPack, "BuyPack"},
     {BotAction::Kind::HideLevelEndStats, "HideLevelEndStats"},
     {BotAction::Kind::LoadNextLevel, "LoadNextLevel"},
     {BotAction::Kind::RestartLevel, "RestartLevel"},
     {BotAction::Kind::CloseCardPanel, "CloseCardPanel"},
+    {BotAction::Kind::CloseInfoPopup, "CloseInfoPopup"},
 }};
 
 std::string_view StatName(StatTypes type) {
@@ -79,6 +82,15 @@ std::string BotAction::Apply() const {
         return "";
       }
       return "could not CloseCardPanel: no card collection in this level";
+    case Kind::CloseInfoPopup: {
+      // The popup's own button, as a player's tap on it.
+      Velka::Cards::InfoPanel* info = Velka::Cards::InfoPanel::GetInstance();
+      platform::SceneObject* popup = info ? info->panel.get() : nullptr;
+      auto* button = popup ? popup->GetComponentInChildren<platform::Button>(false) : nullptr;
+      if (!button) return "could not CloseInfoPopup: no popup button in this level";
+      button->Click();
+      return "";
+    }
     default:
       break;
   }

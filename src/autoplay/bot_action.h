@@ -17,7 +17,8 @@ class BotAction {
     HideLevelEndStats,
     LoadNextLevel,
     RestartLevel,
-    CloseCardPanel
+    CloseCardPanel,
+    CloseInfoPopup
   };
 
   Kind kind = Kind::LoadNextLevel;

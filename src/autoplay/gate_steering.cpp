@@ -187,88 +187,76 @@ float GateSteering::ChooseX(const std::vector<Thing>& things, float x, float z, 
 
 void GateSteering::Scan(const platform::Scene& scene, const Fighter& me, std::vector<Thing>& out) {
   out.clear();
-  std::vector<DoorBehaviour*> doors;
-  scene.FindObjectsOfType(doors);
-  for (DoorBehaviour* d : doors) {
+  // Through the component index: a scan of the scene cast every component of every object.
+  const platform::ComponentIndex& index = scene.componentIndex();
+  index.ForEachOnActiveObject<DoorBehaviour>([&](DoorBehaviour& d) {
     Thing t;
     t.kind = Kind::Gate;
-    Extent(d->Collider(), d->transform(), t);
-    t.stat = d->type;
-    t.value = d->value;
-    t.open = d->enabled() && !d->hasBlocked && !d->touchedToDoor();
+    Extent(d.Collider(), d.transform(), t);
+    t.stat = d.type;
+    t.value = d.value;
+    t.open = d.enabled() && !d.hasBlocked && !d.touchedToDoor();
     t.deadly = t.stat == StatTypes::Year && t.value < 0.0f && -t.value >= me.spareYears;
     out.push_back(t);
-  }
-  std::vector<ObstacleBehaviour*> obstacles;
-  scene.FindObjectsOfType(obstacles);
-  for (ObstacleBehaviour* o : obstacles) {
+  });
+  index.ForEachOnActiveObject<ObstacleBehaviour>([&](ObstacleBehaviour& o) {
     Thing t;
-    Extent(o->GetComponentInChildren<platform::Collider>(), o->transform(), t);
+    Extent(o.GetComponentInChildren<platform::Collider>(), o.transform(), t);
     out.push_back(t);
-  }
-  std::vector<Currency3D*> coins;
-  scene.FindObjectsOfType(coins);
-  for (Currency3D* coin : coins) {
+  });
+  index.ForEachOnActiveObject<Currency3D>([&](Currency3D& coin) {
     Thing t;
     t.kind = Kind::Coin;
-    t.x = coin->transform().position().x;
-    t.z = coin->transform().position().z;
+    t.x = coin.transform().position().x;
+    t.z = coin.transform().position().z;
     out.push_back(t);
-  }
-  std::vector<BlockBehaviour*> blocks;
-  scene.FindObjectsOfType(blocks);
-  for (BlockBehaviour* b : blocks) {
-    if (b->IsDead()) continue;
+  });
+  index.ForEachOnActiveObject<BlockBehaviour>([&](BlockBehaviour& b) {
+    if (b.IsDead()) return;
     Thing t;
     t.kind = Kind::Block;
-    Extent(b->Collider(), b->transform(), t);
+    Extent(b.Collider(), b.transform(), t);
     out.push_back(t);
-  }
+  });
   // A bag is punched away like a block; its touch costs years like one.
-  std::vector<PunchingBagBehaviour*> bags;
-  scene.FindObjectsOfType(bags);
-  for (PunchingBagBehaviour* b : bags) {
-    if (b->IsDead()) continue;
+  index.ForEachOnActiveObject<PunchingBagBehaviour>([&](PunchingBagBehaviour& b) {
+    if (b.IsDead()) return;
     Thing t;
     t.kind = Kind::Block;
-    Extent(b->Collider(), b->transform(), t);
+    Extent(b.Collider(), b.transform(), t);
     out.push_back(t);
-  }
-  std::vector<EnemyBehaviour*> enemies;
-  scene.FindObjectsOfType(enemies);
-  for (EnemyBehaviour* e : enemies) {
-    if (e->IsDead()) continue;
+  });
+  index.ForEachOnActiveObject<EnemyBehaviour>([&](EnemyBehaviour& e) {
+    if (e.IsDead()) return;
     Thing t;
     t.kind = Kind::Enemy;
-    Extent(e->Collider(), e->transform(), t);
-    t.wanted = CanBeat(me, Foe{e->hp(), e->damage, e->punchSpeed});
+    Extent(e.Collider(), e.transform(), t);
+    t.wanted = CanBeat(me, Foe{e.hp(), e.damage, e.punchSpeed});
     if (!t.wanted) {
       // Kept clear of: its whole sway and the reach of its sight fan either side.
-      const float halfFan = 0.5f * std::clamp(e->enemyRayAngle, 0.0f, kMostFanDegrees);
-      t.halfWidth += std::max(e->enemyRayLength, 0.0f) * std::tan(glm::radians(halfFan));
-      if (e->xSpeed != 0.0f) {
-        t.x = e->startPos.x;
-        t.halfWidth += std::abs(e->xRange);
+      const float halfFan = 0.5f * std::clamp(e.enemyRayAngle, 0.0f, kMostFanDegrees);
+      t.halfWidth += std::max(e.enemyRayLength, 0.0f) * std::tan(glm::radians(halfFan));
+      if (e.xSpeed != 0.0f) {
+        t.x = e.startPos.x;
+        t.halfWidth += std::abs(e.xRange);
       }
     }
     out.push_back(t);
-  }
-  std::vector<PunchMeter*> meters;
-  scene.FindObjectsOfType(meters);
-  for (PunchMeter* m : meters) {
-    if (m->IsDead()) continue;
+  });
+  index.ForEachOnActiveObject<PunchMeter>([&](PunchMeter& m) {
+    if (m.IsDead()) return;
     Thing t;
     t.kind = Kind::Meter;
-    Extent(m->Collider(), m->transform(), t);
+    Extent(m.Collider(), m.transform(), t);
     // The launched gate carries its template's stat and the entry's amount.
-    if (const PunchMeter::Reward* r = m->FindReward()) {
+    if (const PunchMeter::Reward* r = m.FindReward()) {
       const DoorBehaviour* door = r->doorTemplate.get();
       t.stat = door ? door->type : r->type;
       t.value = r->value;
       t.wanted = Worth(t.stat, t.value) > 0.0f;
     }
     out.push_back(t);
-  }
+  });
 }
 
 }  // namespace autoplay

@@ -2,9 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <vector>
-
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "progression/currencies/currencies_handler.h"
@@ -22,11 +19,13 @@ int64_t Coins() {
   return c ? c->GetAmount(CurrencyTypes::Coins) : 0;
 }
 
+// Through the component index: a scan of the whole scene three times a frame cost more than the
+// level itself.
 template <typename T>
 int CountDead(const platform::Scene& scene) {
-  std::vector<T*> all;
-  scene.FindObjectsOfType(all);
-  return static_cast<int>(std::count_if(all.begin(), all.end(), [](T* t) { return t->IsDead(); }));
+  int dead = 0;
+  scene.componentIndex().ForEachOnActiveObject<T>([&dead](const T& t) { dead += t.IsDead(); });
+  return dead;
 }
 
 }  // namespace

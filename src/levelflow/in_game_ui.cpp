@@ -61,8 +61,8 @@ void InGameUI::OnFirstFrame() {
       engine.LoadScene(stored);  // at the end of the frame: the steps below still run here
     } else {
       platform::Log::Error(fmt::format(
-          "InGameUI: the stored level is build index {}, which the build list ({} scenes) lacks; "
-          "staying on build index {}.",
+          "InGameUI: the stored level is build index {} (\"lastPlayedLevel\"), which the build "
+          "list ({} scenes) lacks; staying on build index {}.",
           stored, engine.sceneCount(), engine.activeSceneIndex()));
     }
   }
@@ -204,11 +204,11 @@ platform::Routine InGameUI::Load() {
   platform::Haptics::SelectionTick();
   PlayClick();
   if (transitionCircleAnim) transitionCircleAnim->SetBool("on", true);
-  SaveLoadManager::IncreaseFakeLevel();
-  co_await platform::RealSeconds(kNextLevelDelayRealSeconds);
   platform::Engine& engine = platform::Engine::Current();
   const int next = LevelSequence::NextIndex(engine.activeSceneIndex(), levelCountOfGame);
-  SaveLoadManager::SetLastPlayedLevel(next);
+  // Both keys before the wait, in one commit: a kill during it must not part them.
+  SaveLoadManager::MoveOnToLevel(next);
+  co_await platform::RealSeconds(kNextLevelDelayRealSeconds);
   engine.LoadScene(next);
 }
 

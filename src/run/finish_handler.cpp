@@ -1,6 +1,7 @@
 // The stored record of the farthest finish run and the marker that shows it.
 #include "run/finish_handler.h"
 
+#include <cmath>
 #include <string>
 
 #include "helpers/vector_extensions.h"
@@ -8,6 +9,7 @@
 #include "platform/services/float_text.h"
 #include "platform/services/log.h"
 #include "platform/store/settings_store.h"
+#include "progression/stored_state/stored_range.h"
 
 std::optional<glm::vec3> FinishHandler::ParsePoint(std::string_view text) {
   glm::vec3 point{0.0f};
@@ -17,7 +19,7 @@ std::optional<glm::vec3> FinishHandler::ParsePoint(std::string_view text) {
     const size_t comma = text.find(',', start);
     const size_t end = comma == std::string_view::npos ? text.size() : comma;
     const std::optional<float> v = platform::FloatText::ParseFloat(text.substr(start, end - start));
-    if (!v) return std::nullopt;
+    if (!v || !std::isfinite(*v)) return std::nullopt;  // no record lies at NaN or infinity
     point[i] = *v;
     start = end + 1;
   }
@@ -25,13 +27,14 @@ std::optional<glm::vec3> FinishHandler::ParsePoint(std::string_view text) {
 }
 
 void FinishHandler::OnFirstFrame() {
-  const std::string text = platform::SettingsStore::Current().GetString(kHighScoreKey);
+  // A row of another kind is told (naming the key) and reads as no record.
+  const std::string text = StoredRange::String(kHighScoreKey).value_or("");
   std::optional<glm::vec3> stored;
   if (!text.empty()) {
     stored = ParsePoint(text);
-    if (!stored) {
-      platform::Log::Warning("FinishHandler: the stored high score '" + text +
-                             "' is not three numbers; it reads as no record.");
+    if (!stored && StoredRange::FirstTime(kHighScoreKey, text)) {
+      platform::Log::Warning("FinishHandler: the stored high score \"highScore\" '" + text +
+                             "' is not three finite numbers; it reads as no record.");
     }
   }
   if (stored) {

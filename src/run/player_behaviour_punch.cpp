@@ -28,6 +28,11 @@ constexpr float kShakeDamageScale = 10.0f;
 
 float Now() { return static_cast<float>(platform::Engine::Current().clock().time()); }
 float FrameSeconds() { return platform::Engine::Current().clock().deltaTime(); }
+// As a timed wait judges it: frame times are float sums, so a hair short counts as reached.
+constexpr double kTimeEpsilon = 1e-6;
+bool TimeReached(double until) {
+  return platform::Engine::Current().clock().time() + kTimeEpsilon >= until;
+}
 
 }  // namespace
 
@@ -60,9 +65,25 @@ platform::Routine PlayerBehaviour::SetTargetEnum(platform::Ref<platform::Transfo
     anim->SetBool("isLeft", !isRight);
     anim->SetFloat("attackSpeed", Speed());
   }
-  co_await platform::Seconds(punchAnimDelay / Speed());
-
+  // The wind-up keeps the length worked out at its start, but a pace that falls to 0 or below
+  // ends it at once: the punch is over and the arm goes back.
+  const float windUpSeconds = punchAnimDelay / Speed();
+  if (windUpSeconds <= 0.0f) {
+    co_await platform::NextFrame();
+  } else {
+    const double windUpEnd =
+        platform::Engine::Current().clock().time() + static_cast<double>(windUpSeconds);
+    co_await platform::Until(
+        [this, windUpEnd] { return Speed() <= 0.0f || TimeReached(windUpEnd); });
+  }
   if (anim) anim->SetFloat("attackSpeed", 1.0f);
+  if (Speed() <= 0.0f) {
+    EndPunch();
+    co_await platform::Seconds(startTime + kPunchLeastSeconds - Now());
+    if (anim) anim->SetTrigger("idle");
+    co_return;
+  }
+
   const float f = platform::Random::Range(PunchPath::kMinExponent, PunchPath::kMaxExponent);
   const PunchPath path(BoneCount(), isRight, f);
   xFunc = path.Function();

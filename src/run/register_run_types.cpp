@@ -8,7 +8,9 @@
 #include "run/hand_controller.h"
 #include "run/movement_handler.h"
 #include "run/obstacle_behaviour.h"
+#include "run/occlusion_fader.h"
 #include "run/player_behaviour.h"
+#include "run/swerve_tutorial.h"
 #include "run/track_progress.h"
 #include "run/year_loss_rule.h"
 
@@ -23,4 +25,6 @@ void RegisterRunTypes() {
   registry.RegisterComponent<FinishHandler>("FinishHandler");
   registry.RegisterComponent<YearLossRule>("YearLossRule");
   registry.RegisterComponent<TrackProgress>("TrackProgress");
+  registry.RegisterComponent<SwerveTutorial>("SwerveTutorial");
+  registry.RegisterComponent<OcclusionFader>("OcclusionFader");
 }

@@ -66,8 +66,11 @@ void BlockBehaviour::UpdateUI() {
   platform::Slider* slider = hpSlider.get();
   if (!slider) return;
   slider->object().SetActive(_hp < maxHP);
-  if (sliderEnum) AsyncOperands::GenericExtensions::KillAsync(*this, sliderEnum);
   const float share = maxHP != 0 ? _hp / maxHP : 0.0f;
+  // The slide already heads there: restarting it every frame would only cost a routine a frame.
+  if (share == _shownShare) return;
+  _shownShare = share;
+  if (sliderEnum) AsyncOperands::GenericExtensions::KillAsync(*this, sliderEnum);
   sliderEnum = AsyncOperands::UIExtensions::AsyncValue(*slider, share, kSliderSlideSeconds);
 }
 

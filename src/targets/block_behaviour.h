@@ -49,7 +49,8 @@ class BlockBehaviour : public platform::Component, public IDamagable {
   void Disable();
   /// One-way: touches are ignored from now on.
   void DisableTouch();
-  /// Shows the bar below full health and slides it toward hp / maxHP.
+  /// Shows the bar below full health and slides it toward hp / maxHP (a new slide only when
+  /// that share changed).
   void UpdateUI();
 
   bool touchEnabled() const { return _touchEnabled; }
@@ -79,4 +80,5 @@ class BlockBehaviour : public platform::Component, public IDamagable {
   float _hp = 0;
   bool _touchedOnce = false;
   bool _touchEnabled = true;
+  float _shownShare = -1;  // the share of maxHP the bar last slid to; none yet
 };

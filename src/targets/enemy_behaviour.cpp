@@ -98,6 +98,7 @@ void EnemyBehaviour::OnFrame() {
   if (!character) return;
   // Signed on purpose: an enemy the character has already passed stays awake.
   const float ahead = transform().position().z - character->transform().position().z;
+  if (ahead < activationDistance) Wake();
   if (ahead < activationDistance && !isStunned) {
     SightCheck();
     Walk();
@@ -136,8 +137,16 @@ void EnemyBehaviour::Walk() {
   transform().SetPosition({x, here.y, here.z + zSpeed * dt});
 }
 
+void EnemyBehaviour::Wake() {
+  woken_ = true;
+  if (!resting_) return;
+  resting_ = false;
+  if (anim) anim->SetPoseWrites(true);
+}
+
 void EnemyBehaviour::TakeDamage(float damageTaken, glm::vec3 /*dir*/) {
   if (isDead_) return;
+  Wake();
   hp_ -= damageTaken;
   ShowHp();
   if (anim) anim->SetTrigger("takeDamage");
@@ -180,6 +189,7 @@ void EnemyBehaviour::Die() {
 
 void EnemyBehaviour::OnPlayerTouched() {
   if (isDead_ || touchedOnce) return;
+  Wake();
   touchedOnce = true;
   if (IRunCharacter* character = Character()) character->TakeDamage(damage, kWorldBack);
 }

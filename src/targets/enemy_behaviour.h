@@ -65,8 +65,13 @@ class EnemyBehaviour : public platform::Component, public IDamagable {
   void OnFirstFrame() override;
   /// Activation, then the sight check and the walk, while alive and not stunned.
   void OnFrame() override;
-  /// The punching arm reaches for targetPos, every other arm follows its animation.
+  /// The punching arm reaches for targetPos, every other arm follows its animation. Until the
+  /// character first comes within activationDistance (or it is hit or touched) the fighter is
+  /// dormant: posed once, it then stands as it is, its animator's states running on unposed, and
+  /// takes up its pose again the frame it wakes.
   void OnAfterAnimation() override;
+  /// Still waiting, unposed, for the character (see OnAfterAnimation).
+  bool dormant() const { return resting_; }
   /// The sight fan in red.
   void OnDrawDebug() override;
 
@@ -106,6 +111,8 @@ class EnemyBehaviour : public platform::Component, public IDamagable {
  private:
   void SightCheck();
   void Walk();
+  /// Poses again from this frame on: the character came near, or something reached it.
+  void Wake();
   void Die();
   void ShowHp();
   platform::Routine StunEnum();
@@ -120,4 +127,6 @@ class EnemyBehaviour : public platform::Component, public IDamagable {
   float hp_ = 0;
   bool isDead_ = false;
   platform::RoutineHandle punchEnum_;
+  bool woken_ = false;
+  bool resting_ = false;  // dormant and standing unposed
 };

@@ -95,6 +95,7 @@ platform::Routine EnemyBehaviour::PunchEnum(bool isRight) {
 }
 
 void EnemyBehaviour::OnAfterAnimation() {
+  if (resting_) return;
   PlayerArm* right = rightArm.get();
   PlayerArm* left = leftArm.get();
   if (isAttacking) {
@@ -106,4 +107,10 @@ void EnemyBehaviour::OnAfterAnimation() {
   }
   if (right) right->SetArmBonesToAnim();
   if (left) left->SetArmBonesToAnim();
+  // Posed once, a fighter the character has not reached stands as it is until it wakes: its
+  // idle sway and arm placement were most of a level's frame when many stood waiting.
+  if (!woken_ && !isDead_) {
+    resting_ = true;
+    if (anim) anim->SetPoseWrites(false);
+  }
 }

@@ -67,6 +67,14 @@ TEST(CommandLineTest, RejectsBadInputWithExitCode2) {
       {"--replay", "/dev/null", "--record", "again.json"},
       {"--replay", "/dev/null", "--frames", "5"},  // the recording's frame count holds
       {"--replay", "/dev/null", "--scene", "2"},
+      {"--bot-skill", "0.3"},  // no bot to be skilled
+      {"--bot-skill", "1.5", "--autoplay"},
+      {"--bot-skill", "-0.1", "--autoplay"},
+      {"--bot-skill", "nan", "--autoplay"},
+      {"--bot-skill", "half", "--autoplay"},
+      {"--until-level", "0", "--autoplay"},
+      {"--until-level", "10", "--autoplay", "--headless"},  // nothing bounds a run that loses
+      {"--merge-difficulty", "/no/such/table.json"},
   };
   for (const auto& args : bad) {
     auto r = Parse(args);
@@ -114,6 +122,19 @@ TEST(CommandLineTest, ReadsThePlayOptions) {
   r = Parse({"--debug"});
   ASSERT_EQ(r.outcome, app::CommandLine::Outcome::Run) << r.message;
   EXPECT_TRUE(r.options.debug);
+}
+
+TEST(CommandLineTest, ReadsTheDifficultyOptions) {
+  auto r = Parse({"--headless", "--autoplay", "--bot-skill", "0.3", "--until-level", "10",
+                  "--levels", "40", "--difficulty", "table.json"});
+  ASSERT_EQ(r.outcome, app::CommandLine::Outcome::Run) << r.message;
+  EXPECT_FLOAT_EQ(r.options.botSkill, 0.3f);
+  EXPECT_TRUE(r.options.botSkillSet);
+  EXPECT_EQ(r.options.untilLevel, 10);
+  EXPECT_EQ(r.options.difficulty, "table.json");
+  r = Parse({"--headless", "--autoplay"});
+  EXPECT_FLOAT_EQ(r.options.botSkill, 1.0f) << "a perfect bot unless told";
+  EXPECT_FALSE(r.options.botSkillSet);
 }
 
 TEST(CommandLineTest, HelpExitsWithZero) {

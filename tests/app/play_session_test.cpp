@@ -1,5 +1,6 @@
-// Runs driven by a play session: the bot twice with one seed gives the same lines and end state;
-// a recorded run replayed from the same starting data ends in the same state.
+// Runs driven by a play session: the bot twice with one seed gives the same lines and end state,
+// also at a casual skill, which keeps the years lost of each try by section; a recorded run
+// replayed from the same starting data ends in the same state.
 #include "app/play_session.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,8 @@ class PlaySessionTest : public testing_support::EngineFixture {
  protected:
   // One headless run from fresh stored data (`store`), as the program runs it.
   Outcome Play(platform::InMemoryStore& runStore, uint64_t seed, const std::string& scenePath,
-               long long frames, app::PlaySession::Config config) {
+               long long frames, app::PlaySession::Config config,
+               autoplay::DifficultyTable* difficulty = nullptr) {
     platform::SettingsStore::SetCurrent(&runStore);
     platform::Random::Seed(seed);
     Outcome out;
@@ -47,6 +49,7 @@ class PlaySessionTest : public testing_support::EngineFixture {
       const app::HeadlessRunner::Summary s = app::HeadlessRunner::Run(runEngine, frames, &session);
       out.summary = s.Line();
       out.recording = session.TakeRecording(seed, index, s.frames);
+      if (difficulty) *difficulty = session.difficulty();
     }
     platform::SettingsStore::SetCurrent(&store);
     return out;
@@ -65,6 +68,31 @@ TEST_F(PlaySessionTest, TheBotTwiceWithOneSeedPlaysTheSameGame) {
   EXPECT_EQ(first.summary, second.summary);
   ASSERT_GE(first.lines.size(), 3u) << "the rule and a line per level";
   EXPECT_EQ(first.lines.back().rfind("level 2 (build index 2): ", 0), 0u) << first.lines.back();
+}
+
+TEST_F(PlaySessionTest, ACasualBotPlaysItsOwnGameAndKeepsTheDifficultyOfEachTry) {
+  platform::InMemoryStore perfectData, casualData, againData;
+  const app::PlaySession::Config perfect{.autoplay = true, .levels = 1, .seed = 3};
+  app::PlaySession::Config casual = perfect;
+  casual.botSkill = 0.0f;
+  const Outcome best = Play(perfectData, 3, "scenes/boot.json", kLevelFrames, perfect);
+  autoplay::DifficultyTable table;
+  const Outcome first = Play(casualData, 3, "scenes/boot.json", kLevelFrames, casual, &table);
+  const Outcome again = Play(againData, 3, "scenes/boot.json", kLevelFrames, casual);
+  EXPECT_EQ(first.lines, again.lines) << "one seed, one skill, one game";
+  EXPECT_NE(first.summary, best.summary) << "the casual bot steers otherwise";
+
+  ASSERT_EQ(table.rows().size(), 1u);
+  const autoplay::DifficultyTable::Row& row = table.rows().begin()->second;
+  EXPECT_EQ(row.level, 1);
+  EXPECT_EQ(row.tries(), 1);
+  EXPECT_GT(row.yearsLost, 0.0) << "a first-time player runs into something";
+  double bySection = 0;
+  for (const auto& [name, years] : row.yearsBySection) {
+    EXPECT_FALSE(name.empty());
+    bySection += years;
+  }
+  EXPECT_NEAR(bySection, row.yearsLost, 1e-6) << "every year lost is put down somewhere";
 }
 
 TEST_F(PlaySessionTest, ASecondRunContinuesFromTheStoredLevel) {
@@ -125,7 +153,7 @@ TEST_F(PlaySessionTest, AFailThatIsNoDeathIsReportedLost) {
   {
     platform::Engine runEngine(testing_support::AssetsDir());
     app::WireEngine(runEngine, {});
-    runEngine.SetDebugKeys(true);  // the F key answers only with --debug
+    runEngine.SetDebugKeys(true);  // the F key, as with --debug
     runEngine.LoadSceneImmediate(testing_support::BuildIndexOf(runEngine, "scenes/boot.json"));
     app::PlaySession session(runEngine, {.autoplay = true, .levels = 1},
                              [&](const std::string& l) { lines.push_back(l); }, {});

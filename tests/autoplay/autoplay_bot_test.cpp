@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "levelflow/level_state.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
+#include "progression/cards/cards_handler.h"
+#include "progression/cards/info_panel.h"
 #include "progression/stats/stats_handler.h"
 #include "run/player_behaviour.h"
 #include "support/engine_fixture.h"
@@ -106,6 +109,36 @@ TEST_F(AutoplayBotTest, AfterALossTheLevelIsRestarted) {
   ASSERT_FALSE(actions.empty());
   EXPECT_EQ(actions.back().kind, autoplay::BotAction::Kind::RestartLevel);
   EXPECT_EQ(watcher.phase(), LevelWatcher::Phase::Waiting) << "waiting for the next tap";
+}
+
+// A pack that raises the pack level opens the new-level popup over the start panel: the bot
+// closes it with the popup's own button (a recorded action) and the level starts.
+TEST_F(AutoplayBotTest, ClosesTheNewLevelPopupAfterAPackLevelRise) {
+  // Every upgrade bought: the coins go to packs, and one card more reaches the next level.
+  for (const char* stat : {"Rate", "Year", "Range", "Power", "Income"}) {
+    store.SetInt(std::string("Stat_") + stat, 999);
+  }
+  store.SetString("Currency_Coins", "150");  // one pack of 100
+  store.SetInt("PunchBoughtCardscount", 49);
+  engine->LoadSceneImmediate(testing_support::BuildIndexOf(*engine, "scenes/level_1.json"));
+  AutoplayBot bot([this](const std::string& l) { lines.push_back(l); });
+  long long f = 0;
+  while (f < 1500 && watcher.phase() != LevelWatcher::Phase::Running) {
+    bot.Tick(*engine, watcher, f, actions);
+    engine->Frame(testing_support::kFrameSeconds);
+    watcher.Observe(*engine, ++f);
+  }
+  auto did = [&](autoplay::BotAction::Kind kind) {
+    return std::any_of(actions.begin(), actions.end(),
+                       [&](const autoplay::BotAction& a) { return a.kind == kind; });
+  };
+  ASSERT_TRUE(did(autoplay::BotAction::Kind::BuyPack));
+  EXPECT_GE(Velka::Cards::CardsHandler::GetInstance()->boughtCardLevel, 1) << "the level rose";
+  EXPECT_TRUE(did(autoplay::BotAction::Kind::CloseInfoPopup));
+  const Velka::Cards::InfoPanel* popup = Velka::Cards::InfoPanel::GetInstance();
+  ASSERT_TRUE(popup && popup->panel);
+  EXPECT_FALSE(popup->panel->activeSelf());
+  EXPECT_EQ(watcher.phase(), LevelWatcher::Phase::Running) << "the tap went through after it";
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ TEST_F(FinishHandlerTest, StoredTextsReadAsAPointOrAsNoRecord) {
       {"1,,3", std::nullopt},
       {"1,2,x", std::nullopt},
       {"1;2;3", std::nullopt},
+      {"nan,1,2", std::nullopt},  // a damaged file: no record lies there
+      {"1,inf,2", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FinishHandler::ParsePoint(c.text), c.point) << '"' << c.text << '"';

@@ -1,8 +1,8 @@
 // The player's character: stats derivation, the 0.1 s hit guard, a hit's message, knock-back and
 // red flash, death, the physics-step checks and their order, gates, the choice of the nearest
 // target, punch timing at two rates, landing and abandoning, the arms after animation, a
-// non-positive Rate that never starts nor hangs a punch, and the finish run. A level of the
-// authored player character under a runner, on Bullet.
+// non-positive Rate that never starts nor hangs a punch (wind-up included), and the finish run. A
+// level of the authored player character under a runner, on Bullet.
 #include "run/player_behaviour.h"
 
 #include <gtest/gtest.h>
@@ -552,15 +552,26 @@ TEST_F(PlayerBehaviourTest, APunchWhosePaceFallsToZeroOrBelowEndsAtOnce) {
     float rate;
     const char* phase;
   };
-  const Case cases[] = {{0, "travel"}, {-2, "travel"}, {0, "return"}};
+  const Case cases[] = {
+      {0, "wind-up"}, {-2, "wind-up"}, {0, "travel"}, {-2, "travel"}, {0, "return"}};
   TestTarget& target = MakeTarget("Target", 3.0f);
   flow->StartLevel();
+  const float authoredDelay = player->punchAnimDelay;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.phase) + ", Rate " + std::to_string(c.rate));
+    const bool windUp = std::string(c.phase) == "wind-up";
+    // A long wind-up, so that a wait worked out at the start would still be running.
+    player->punchAnimDelay = windUp ? 0.5f : authoredDelay;
     SetStat(StatTypes::Rate, 5);
     ASSERT_TRUE(RunUntil([&] { return !player->isAttacking; }));
     const size_t landed = target.damages.size();
-    ASSERT_TRUE(RunUntil([&] { return bool(player->xFunc); }));
+    if (windUp) {
+      ASSERT_TRUE(RunUntil([&] { return player->isAttacking; }));
+      RunFrames(2);
+      ASSERT_TRUE(player->isAttacking && !player->xFunc) << "still winding up";
+    } else {
+      ASSERT_TRUE(RunUntil([&] { return bool(player->xFunc); }));
+    }
     if (std::string(c.phase) == "return") {
       ASSERT_TRUE(RunUntil([&] { return target.damages.size() > landed; }));
       RunFrames(5);
@@ -571,7 +582,7 @@ TEST_F(PlayerBehaviourTest, APunchWhosePaceFallsToZeroOrBelowEndsAtOnce) {
     EXPECT_FALSE(player->isAttacking) << "the arm is back";
     EXPECT_FALSE(player->xFunc);
     EXPECT_NE(player->isRightPunch, right);
-    if (std::string(c.phase) == "travel") {
+    if (std::string(c.phase) != "return") {
       EXPECT_EQ(target.damages.size(), landed);
     }
   }

@@ -295,6 +295,7 @@ void Animator::Advance(float seconds, Scratch& scratch) {
   if (!(seconds > 0) || !std::isfinite(seconds)) seconds = 0;
   const int count = layerCount();
   for (int l = 0; l < count; ++l) Step(l, seconds);
+  if (!poseWrites_) return;
 
   AnimatorPose& result = scratch.result;
   result.Reset();

@@ -45,6 +45,11 @@ class Animator : public Component {
   void SetUpdateMode(AnimatorUpdateMode m) { updateMode_ = m; }
   float speed() const { return speed_; }
   void SetSpeed(float s) { speed_ = s; }
+  /// While off, the states and parameters advance as ever but no pose is worked out or written:
+  /// a character nobody needs to see move costs its state machine alone, and the first posed
+  /// frame after is the pose it would have had. On by default; not stored.
+  void SetPoseWrites(bool on) { poseWrites_ = on; }
+  bool poseWrites() const { return poseWrites_; }
 
   // Parameters by name.
   /// Sets a trigger; it stays set until a transition that tests it fires (or ResetTrigger).
@@ -71,7 +76,8 @@ class Animator : public Component {
   /// Finds the bones again and takes their current local values as the rest pose.
   void Rebind();
 
-  /// Advances by `seconds` and writes the pose (the AnimatorSystem calls it each frame).
+  /// Advances by `seconds` and writes the pose unless pose writes are off (the AnimatorSystem
+  /// calls it each frame).
   void Advance(float seconds, Scratch& scratch);
   /// Every layer back to its default state at time 0 (on re-enable).
   void RestartStates();
@@ -114,6 +120,7 @@ class Animator : public Component {
   std::vector<LayerState> layers_;
   std::vector<std::string> warned_;
   bool bound_ = false;
+  bool poseWrites_ = true;
   std::array<Ref<Transform>, kHumanoidBoneCount> bones_{};
   std::array<BoneOffset, kHumanoidBoneCount> rest_{};
   Ref<Graphic> graphic_;

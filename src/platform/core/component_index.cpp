@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/component.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/type_registry.h"
 
 namespace platform {
@@ -34,6 +35,10 @@ std::span<Component* const> ComponentIndex::All(std::type_index type) const {
 bool ComponentIndex::Keep(const Component& c, bool includeInactive) {
   if (!c.alive()) return false;
   return includeInactive || c.isActiveAndEnabled();
+}
+
+bool ComponentIndex::OnActiveObject(const Component& c) {
+  return c.alive() && c.object().activeInHierarchy();
 }
 
 void ComponentIndex::Subscribe(std::type_index type, ComponentListener& listener) {

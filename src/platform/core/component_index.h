@@ -44,6 +44,11 @@ class ComponentIndex {
   template <class T>
   void Collect(std::vector<T*>& out, bool includeInactive = false) const;
 
+  /// Calls `f(T&)` for each live component of type T on an active object, enabled or not (what
+  /// Scene::FindObjectsOfType lists), in creation order, without a scan of the scene or a list.
+  template <class T, class F>
+  void ForEachOnActiveObject(F&& f) const;
+
   /// Notices for components of type T (and of types derived from it) go to `listener`.
   template <class T>
   void Subscribe(ComponentListener& listener) {
@@ -65,6 +70,7 @@ class ComponentIndex {
     std::vector<ComponentListener*> listeners;
   };
   static bool Keep(const Component& c, bool includeInactive);
+  static bool OnActiveObject(const Component& c);
   std::unordered_map<std::type_index, Bucket> buckets_;
 };
 
@@ -72,6 +78,13 @@ template <class T>
 void ComponentIndex::Collect(std::vector<T*>& out, bool includeInactive) const {
   for (Component* c : All<T>()) {
     if (Keep(*c, includeInactive)) out.push_back(static_cast<T*>(c));
+  }
+}
+
+template <class T, class F>
+void ComponentIndex::ForEachOnActiveObject(F&& f) const {
+  for (Component* c : All<T>()) {
+    if (OnActiveObject(*c)) f(*static_cast<T*>(c));
   }
 }
 

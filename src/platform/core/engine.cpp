@@ -146,6 +146,7 @@ void Engine::Frame(float realSeconds) {
     try {
       LoadSceneImmediate(index);
     } catch (const std::exception& e) {
+      loadFailure_ = e.what();
       Log::Error(std::string("Level load failed: ") + e.what());
     }
   }

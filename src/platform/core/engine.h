@@ -66,6 +66,9 @@ class Engine {
   /// Requests a load at the end of this frame (phase 9), as Destroy waits where DestroyImmediate
   /// does not.
   void LoadScene(int buildIndex);
+  /// The error of the last load asked for with LoadScene that failed (the level before it
+  /// stayed); empty while every such load worked. A headless run ends on it.
+  const std::string& loadFailure() const { return loadFailure_; }
   int activeSceneIndex() const { return activeSceneIndex_; }
   int sceneCount() const;
   /// Scene file paths by build index, read once from build.json.
@@ -117,6 +120,7 @@ class Engine {
   mutable bool buildListRead_ = false;
   int activeSceneIndex_ = -1;
   int pendingSceneIndex_ = -1;
+  std::string loadFailure_;
   bool inFrame_ = false;  // hooks and routines may be on the stack: no level may unload now
   bool loading_ = false;
   int screenWidth_ = kHeadlessScreenWidth;

@@ -25,10 +25,14 @@ void SceneObject::SetLayer(int layer) {
 }
 
 bool SceneObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent()) {
-    if (!t->object().active_) return false;
-  }
-  return true;
+  // Switching an object or moving it in the tree bumps the count before anyone asks again.
+  const uint64_t changes = scene_.hierarchyChangeCount();
+  if (activeSeenAt_ == changes) return activeInHierarchy_;
+  bool active = true;
+  for (const Transform* t = &transform_; t && active; t = t->parent()) active = t->object().active_;
+  activeInHierarchy_ = active;
+  activeSeenAt_ = changes;
+  return active;
 }
 
 void SceneObject::SetActive(bool active) {

@@ -78,6 +78,10 @@ class SceneObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   int layer_ = 0;
   bool active_ = true;
+  // activeInHierarchy as last worked out, valid while the scene's hierarchy change count is the
+  // one seen: every frame asks it of every renderer and hook, and trees rarely change.
+  mutable bool activeInHierarchy_ = true;
+  mutable uint64_t activeSeenAt_ = ~uint64_t{0};
   bool keepAcrossLoads_ = false;
   bool destroyed_ = false;
 };

@@ -33,7 +33,7 @@ GlMesh::GlMesh(const PrimitiveMesh& mesh, GLuint instanceBuffer) : instances_(in
                static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(uint32_t)),
                mesh.indices().data(), GL_STATIC_DRAW);
   indexCount_ = static_cast<GLsizei>(mesh.indices().size());
-  for (GLuint i = 3; i <= 10; ++i) {
+  for (GLuint i = 3; i <= 11; ++i) {
     glEnableVertexAttribArray(i);
     glVertexAttribDivisor(i, 1);
   }
@@ -63,6 +63,8 @@ void GlMesh::DrawInstances(size_t first, size_t count) const {
   }
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                         Offset(base + offsetof(Instance, color)));
+  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        Offset(base + offsetof(Instance, tilingOffset)));
   glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(count));
 }

@@ -1,6 +1,6 @@
 // GlMesh: one primitive mesh on the GPU (vertex and index buffers in a vertex array) whose
-// per-instance attributes (model matrix, normal matrix, colour) are read from the renderer's
-// instance buffer. Needs a current GL context for its whole life.
+// per-instance attributes (model matrix, normal matrix, colour, texture tiling) are read from the
+// renderer's instance buffer. Needs a current GL context for its whole life.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -18,6 +18,7 @@ class GlMesh {
     float model[16];
     float normal[12];  // inverse transpose of the model's 3 × 3 part, three padded columns
     float color[4];
+    float tilingOffset[4];  // main texture scale (x, y) and offset (z, w)
   };
 
   GlMesh(const PrimitiveMesh& mesh, GLuint instanceBuffer);

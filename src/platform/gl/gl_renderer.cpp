@@ -3,6 +3,7 @@
 // one instanced call per batch.
 #include "platform/gl/gl_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
@@ -94,6 +95,15 @@ void GlRenderer::SetUpQuadArray(GLuint vao, GLuint vbo) {
   }
 }
 
+void GlRenderer::Upload(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  if (bytes > capacity) {
+    capacity = std::max(bytes, capacity + capacity / 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 GlMesh& GlRenderer::Mesh(const std::string& name, bool lowDetail) {
   auto it = meshes_.find({name, lowDetail});
   if (it == meshes_.end()) {
@@ -183,9 +193,7 @@ void GlRenderer::BuildQuads() {
     AddQuad(q, true);
   }
   const size_t quadCount = quads_.size() / 4;
-  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads_.size() * sizeof(QuadVertex)),
-               quads_.data(), GL_STREAM_DRAW);
+  Upload(quadVbo_, quadBytes_, quads_.data(), quads_.size() * sizeof(QuadVertex));
   if (quadCount > quadIndexCapacity_) {
     quadIndexCapacity_ = std::max(quadCount, quadIndexCapacity_ * 2);
     std::vector<uint32_t> indices;
@@ -218,16 +226,15 @@ void GlRenderer::DrawMeshes() {
         for (int c = 0; c < 3; ++c)
           Put(&gi.normal[static_cast<size_t>(c) * 4], glm::vec4(normal[c], 0));
         Put(gi.color, {inst.color.r, inst.color.g, inst.color.b, inst.color.a});
+        Put(gi.tilingOffset, inst.tilingOffset);
         instances_.push_back(gi);
       }
       meshRanges_.emplace_back(first, instances_.size() - first);
     }
   }
   if (instances_.empty()) return;
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  glBufferData(GL_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(instances_.size() * sizeof(GlMesh::Instance)),
-               instances_.data(), GL_STREAM_DRAW);
+  Upload(instanceBuffer_, instanceBytes_, instances_.data(),
+         instances_.size() * sizeof(GlMesh::Instance));
   meshShader_->Use();
   glUniformMatrix4fv(meshShader_->Uniform("uViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(viewProjection_));
@@ -236,7 +243,6 @@ void GlRenderer::DrawMeshes() {
   glUniform1i(meshShader_->Uniform("uAtlas"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
-  const GLint tiling = meshShader_->Uniform("uTilingOffset");
   const GLint rect = meshShader_->Uniform("uRect");
   const GLint textured = meshShader_->Uniform("uTextured");
   glDisable(GL_BLEND);
@@ -257,7 +263,6 @@ void GlRenderer::DrawMeshes() {
     const auto [first, count] = meshRanges_[i];
     if (count == 0) continue;
     const auto& b = list_.batches[i % batchCount];
-    glUniform4fv(tiling, 1, glm::value_ptr(b.tilingOffset));
     glUniform1i(textured, b.texture.empty() ? 0 : 1);
     const glm::vec4 uv = builder_.UvRect(b.texture);
     glUniform4fv(rect, 1, glm::value_ptr(uv));
@@ -324,9 +329,7 @@ void GlRenderer::DrawLines() {
       lines_.push_back(v);
     }
   }
-  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines_.size() * sizeof(QuadVertex)),
-               lines_.data(), GL_STREAM_DRAW);
+  Upload(lineVbo_, lineBytes_, lines_.data(), lines_.size() * sizeof(QuadVertex));
   quadShader_->Use();
   glUniformMatrix4fv(quadShader_->Uniform("uTransform"), 1, GL_FALSE,
                      glm::value_ptr(viewProjection_));

@@ -67,6 +67,10 @@ class GlRenderer final : public EngineSystem {
   void DrawRuns(bool interface);
   void DrawLines();
   void SetUpQuadArray(GLuint vao, GLuint vbo);
+  /// Writes `bytes` of `data` into the array buffer `buffer`, whose storage (`capacity` bytes)
+  /// is made anew only when it must grow: storage given every frame made the software device
+  /// map and fault fresh pages every frame.
+  static void Upload(GLuint buffer, size_t& capacity, const void* data, size_t bytes);
   GlMesh& Mesh(const std::string& name, bool lowDetail);
 
   Engine* engine_ = nullptr;
@@ -79,7 +83,8 @@ class GlRenderer final : public EngineSystem {
   GLuint atlas_ = 0;
   GLuint instanceBuffer_ = 0;
   GLuint quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
-  size_t quadIndexCapacity_ = 0;  // quads the index buffer covers
+  size_t quadIndexCapacity_ = 0;                              // quads the index buffer covers
+  size_t instanceBytes_ = 0, quadBytes_ = 0, lineBytes_ = 0;  // storage of the three buffers
   std::vector<GlMesh::Instance> instances_;
   // Per batch, the first instance and count of its opaque instances, then of its see-through ones.
   std::vector<std::pair<size_t, size_t>> meshRanges_;

@@ -26,6 +26,15 @@ Screenshot Screenshot::ReadBackBuffer(int width, int height) {
   return s;
 }
 
+Screenshot Screenshot::FromPixels(int width, int height, std::vector<uint8_t> rgba) {
+  Screenshot s;
+  s.width_ = std::max(width, 0);
+  s.height_ = std::max(height, 0);
+  rgba.resize(static_cast<size_t>(s.width_) * static_cast<size_t>(s.height_) * 4);
+  s.pixels_ = std::move(rgba);
+  return s;
+}
+
 void Screenshot::WritePng(const std::string& path) const {
   if (width_ <= 0 || height_ <= 0) throw std::runtime_error(path + ": the frame is empty");
   if (!stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4)) {

@@ -12,6 +12,8 @@ class Screenshot {
  public:
   /// Reads `width` × `height` pixels of the current context's back buffer.
   static Screenshot ReadBackBuffer(int width, int height);
+  /// An image drawn elsewhere (RGBA, rows from the top), to write as a PNG.
+  static Screenshot FromPixels(int width, int height, std::vector<uint8_t> rgba);
   /// Throws std::runtime_error naming the file when it cannot be written.
   void WritePng(const std::string& path) const;
 

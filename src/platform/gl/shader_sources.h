@@ -18,15 +18,15 @@ layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aNormal0;  // per instance: the normal matrix, found on the CPU
 layout(location = 9) in vec4 aNormal1;
 layout(location = 10) in vec4 aNormal2;
+layout(location = 11) in vec4 aTilingOffset;  // per instance: gates animate their tiling
 uniform mat4 uViewProjection;
-uniform vec4 uTilingOffset;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vNormal = mat3(aNormal0.xyz, aNormal1.xyz, aNormal2.xyz) * aNormal;
-  vUv = aUv * uTilingOffset.xy + uTilingOffset.zw;
+  vUv = aUv * aTilingOffset.xy + aTilingOffset.zw;
   vColor = aColor;
   gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
 }

@@ -57,7 +57,11 @@ const SpriteAtlas& SpriteAtlas::Get() {
   return atlas;
 }
 
-SpriteAtlas SpriteAtlas::Draw() { return SpriteAtlas(); }
+SpriteAtlas SpriteAtlas::Draw() {
+  SpriteAtlas atlas;
+  atlas.pixels();
+  return atlas;
+}
 
 const std::vector<std::string>& SpriteAtlas::Names() {
   static const std::vector<std::string> names = [] {
@@ -77,13 +81,10 @@ SpriteAtlas::SpriteAtlas() {
   const AtlasPacker::Result packed = AtlasPacker::Pack(sizes, kPadding, kMaxSide);
   width_ = packed.width;
   height_ = packed.height;
-  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+  positions_ = packed.positions;
   for (size_t i = 0; i < drawings.size(); ++i) {
     const SpriteDrawing& d = drawings[i];
     const glm::ivec2 at = packed.positions[i];
-    SpritePainter painter(d.width, d.height);
-    d.draw(painter);
-    painter.CopyTo(pixels_, width_, at.x, at.y);
     const SpriteRect rect{at.x, at.y, d.width, d.height, d.border};
     if (i + 1 == drawings.size()) {
       placeholder_ = rect;
@@ -92,6 +93,21 @@ SpriteAtlas::SpriteAtlas() {
       rects_.push_back(rect);
     }
   }
+  drawings_ = std::move(drawings);
+}
+
+const std::vector<uint8_t>& SpriteAtlas::pixels() const {
+  if (drawings_.empty()) return pixels_;
+  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+  for (size_t i = 0; i < drawings_.size(); ++i) {
+    const SpriteDrawing& d = drawings_[i];
+    SpritePainter painter(d.width, d.height);
+    d.draw(painter);
+    painter.CopyTo(pixels_, width_, positions_[i].x, positions_[i].y);
+  }
+  drawings_.clear();
+  drawings_.shrink_to_fit();
+  return pixels_;
 }
 
 bool SpriteAtlas::Has(std::string_view name) const {

@@ -1,6 +1,8 @@
-// SpriteAtlas: every sprite of the game, drawn procedurally into one RGBA image at start-up
-// (no image files in git), with each sprite's rectangle by name. The renderer uploads the image
-// once; the asset catalogue is told every name, so data files may name them.
+// SpriteAtlas: every sprite of the game, drawn procedurally into one RGBA image (no image files
+// in git), with each sprite's rectangle by name. The layout is worked out at once from the
+// sprites' sizes; the pixels are painted the first time someone asks for them (a renderer that
+// uploads the image), so a headless run that never draws never paints. The asset catalogue is
+// told every name, so data files may name them.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/render/sprite_drawing.h"
 
 namespace platform {
 
@@ -19,9 +23,9 @@ struct SpriteRect {
 
 class SpriteAtlas {
  public:
-  /// The game's atlas, drawn once on first use.
+  /// The game's atlas, laid out once on first use and painted once on the first pixels().
   static const SpriteAtlas& Get();
-  /// A freshly drawn atlas (Get() keeps one); the same bytes every time.
+  /// A freshly laid out and painted atlas (Get() keeps one); the same bytes every time.
   static SpriteAtlas Draw();
   /// Every sprite name the atlas draws, in drawing order, known without drawing anything.
   static const std::vector<std::string>& Names();
@@ -31,8 +35,10 @@ class SpriteAtlas {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  /// RGBA, 8 bits a channel, rows from the top, straight (not premultiplied) alpha.
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  /// RGBA, 8 bits a channel, rows from the top, straight (not premultiplied) alpha. Painted on
+  /// the first call (about a tenth of a second); the reference stays valid for the atlas's life.
+  const std::vector<uint8_t>& pixels() const;
+  bool painted() const { return drawings_.empty(); }
 
   bool Has(std::string_view name) const;
   /// The sprite's rectangle; for an unknown name the placeholder's (a magenta checker), with a
@@ -47,7 +53,10 @@ class SpriteAtlas {
   SpriteAtlas();
   int width_ = 0;
   int height_ = 0;
-  std::vector<uint8_t> pixels_;
+  // Painting fills pixels_ and lets the drawings go; the atlas looks the same either way.
+  mutable std::vector<uint8_t> pixels_;
+  mutable std::vector<SpriteDrawing> drawings_;  // still to paint, by index of positions_
+  std::vector<glm::ivec2> positions_;
   std::vector<std::string> names_;
   std::vector<SpriteRect> rects_;  // by index of names_
   SpriteRect placeholder_;

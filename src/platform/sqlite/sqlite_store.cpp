@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/services/log.h"
+#include "platform/store/store_write_error.h"
 
 namespace platform {
 namespace {
@@ -251,20 +252,49 @@ sqlite3_stmt* SqliteStore::BeginUpsert(std::string_view key, int64_t kind) {
   if (BindText(upsert_, 1, key) != SQLITE_OK || sqlite3_bind_int64(upsert_, 2, kind) != SQLITE_OK) {
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
-    throw std::runtime_error(fmt::format("settings store '{}': cannot write '{}': {}",
-                                         file_.string(), key, sqlite3_errmsg(db_)));
+    throw StoreWriteError(fmt::format("settings store '{}': cannot write '{}': {}", file_.string(),
+                                      key, sqlite3_errmsg(db_)),
+                          false);
   }
   return upsert_;
+}
+
+void SqliteStore::ThrowWrite(int rc, std::string_view verb, std::string_view key) const {
+  const std::string cause = IsBusy(rc) ? InUse() : sqlite3_errstr(rc);
+  throw StoreWriteError(
+      fmt::format("settings store '{}': cannot {} '{}': {}", file_.string(), verb, key, cause),
+      (rc & 0xff) == SQLITE_FULL);
 }
 
 void SqliteStore::StepWrite(sqlite3_stmt* statement, std::string_view verb, std::string_view key) {
   ResetOnExit reset(statement);
   const int rc = sqlite3_step(statement);
-  if (rc != SQLITE_DONE) {
-    const std::string cause = IsBusy(rc) ? InUse() : sqlite3_errstr(rc);
-    throw std::runtime_error(
-        fmt::format("settings store '{}': cannot {} '{}': {}", file_.string(), verb, key, cause));
+  if (rc != SQLITE_DONE) ThrowWrite(rc, verb, key);
+}
+
+void SqliteStore::ExecWrite(const char* sql, std::string_view what) {
+  const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) ThrowWrite(sqlite3_extended_errcode(db_), what, "several keys together");
+}
+
+void SqliteStore::WriteTogether(const std::function<void()>& writes) {
+  if (inTransaction_) {
+    writes();
+    return;
   }
+  // IMMEDIATE takes the write lock now, so the first write inside cannot meet a busy file.
+  ExecWrite("BEGIN IMMEDIATE", "begin writing");
+  inTransaction_ = true;
+  try {
+    writes();
+    ExecWrite("COMMIT", "commit");
+  } catch (...) {
+    inTransaction_ = false;
+    // A failed COMMIT may already have rolled back; then this does nothing.
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  inTransaction_ = false;
 }
 
 void SqliteStore::SetInt(std::string_view key, int32_t value) {
@@ -284,8 +314,9 @@ void SqliteStore::SetString(std::string_view key, std::string_view value) {
   if (BindText(statement, 3, value) != SQLITE_OK) {
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    throw std::runtime_error(
-        fmt::format("settings store '{}': the value for '{}' is too long", file_.string(), key));
+    throw StoreWriteError(
+        fmt::format("settings store '{}': the value for '{}' is too long", file_.string(), key),
+        false);
   }
   StepWrite(statement, "write", key);
 }

@@ -38,12 +38,14 @@ class SqliteStore final : public SettingsStore {
   int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const override;
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
-  /// Writes throw std::runtime_error when the value could not be committed.
+  /// Writes throw StoreWriteError when the value could not be committed.
   void SetInt(std::string_view key, int32_t value) override;
   void SetFloat(std::string_view key, float value) override;
   void SetString(std::string_view key, std::string_view value) override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
+  /// One SQLite transaction; rolled back (and the error rethrown) when a write in it fails.
+  void WriteTogether(const std::function<void()>& writes) override;
 
   const std::filesystem::path& file() const { return file_; }
 
@@ -71,6 +73,9 @@ class SqliteStore final : public SettingsStore {
   sqlite3_stmt* BeginUpsert(std::string_view key, int64_t kind);
   /// Runs a write statement already bound; throws naming the key when it does not complete.
   void StepWrite(sqlite3_stmt* statement, std::string_view verb, std::string_view key);
+  /// Runs a statement with no result inside the write path; throws StoreWriteError.
+  void ExecWrite(const char* sql, std::string_view what);
+  [[noreturn]] void ThrowWrite(int rc, std::string_view verb, std::string_view key) const;
   void Close();
 
   std::filesystem::path file_;
@@ -80,6 +85,7 @@ class SqliteStore final : public SettingsStore {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
+  bool inTransaction_ = false;
 };
 
 }  // namespace platform

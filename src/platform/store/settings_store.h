@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ class SettingsStore {
   virtual void SetString(std::string_view key, std::string_view value) = 0;
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
+  /// Runs `writes` (calls of this store's setters) as one commit: a kill at any moment leaves
+  /// all of them stored or none. A call inside another joins it. A store whose writes cannot
+  /// be torn apart by a kill (the in-memory one) just runs them.
+  virtual void WriteTogether(const std::function<void()>& writes) { writes(); }
 
   /// The store game code uses (set by the app or a test fixture); never null once set.
   static SettingsStore& Current();

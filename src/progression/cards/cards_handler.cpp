@@ -20,6 +20,7 @@
 #include "progression/currencies/currencies_handler.h"
 #include "progression/stored_state/save_load_manager.h"
 #include "progression/stored_state/serialized_list.h"
+#include "progression/stored_state/stored_range.h"
 
 namespace Velka::Cards {
 
@@ -84,6 +85,14 @@ void CardsHandler::OnFirstFrame() {
 }
 
 // ---- Pack level ----
+
+int CardsHandler::TopCardLevel(const Card& card) const {
+  if (neededCardCountsPerRarity.empty()) return 0;
+  const size_t last = neededCardCountsPerRarity.size() - 1;
+  const size_t row =
+      std::min(static_cast<size_t>(std::max(0, static_cast<int>(card.Rarity()))), last);
+  return neededCardCountsPerRarity[row].Length();
+}
 
 int CardsHandler::GetNeededCardCount() const {
   if (buyUpgradeNeeededCardCount.empty()) return 0;
@@ -176,7 +185,7 @@ void CardsHandler::UpdatePurchaseUI() {
   if (priceText2) priceText2->SetText(NumberExtensions::ToUnitString(buyPrice2));
   const CurrenciesHandler* currencies = CurrenciesHandler::GetInstance();
   const auto canBuy = [&](int64_t price) {
-    return currencies && currencies->CanBuy(static_cast<float>(price), buyCurrencyType);
+    return currencies && currencies->CanBuy(price, buyCurrencyType);
   };
   const bool can1 = canBuy(buyPrice1);
   const bool can2 = canBuy(buyPrice2);
@@ -210,7 +219,7 @@ void CardsHandler::Purchase(int id) {
   if (!loaded_) Load();
   const int64_t price = id == 0 ? buyPrice1 : buyPrice2;
   CurrenciesHandler* currencies = CurrenciesHandler::GetInstance();
-  if (!currencies || !currencies->CanBuy(static_cast<float>(price), buyCurrencyType)) return;
+  if (!currencies || !currencies->CanBuy(price, buyCurrencyType)) return;
   if (!cards || cards->CardCount() == 0) {
     platform::Log::Error("CardsHandler: no card catalogue to draw from; nothing was bought.");
     return;
@@ -401,31 +410,44 @@ void CardsHandler::Load() {
   CardDB& db = *cards;
   const std::string& n = db.Name();
 
+  // A damaged or edited file: levels above the top are taken as the top (the player keeps
+  // the card), and copies are held to a count no addition can overflow.
+  const std::string levelsKey = n + std::string(SaveLoadManager::cardLevels);
   Velka::Helpers::SerializedList<Card::SaveUnit> levels;
-  levels.Load(n + std::string(SaveLoadManager::cardLevels));
+  levels.Load(levelsKey);
   for (int i = 0; i < db.CardCount(); ++i) {
     Card& card = db.cards[static_cast<size_t>(i)];
     // The catalogue outlives levels: marks from an earlier level's slots are stale.
     card.IsEquipped = false;
     if (i < levels.Count()) {
-      card.Load(levels[i]);
+      Card::SaveUnit unit = levels[i];
+      const std::string where = fmt::format("{}[{}]", levelsKey, i);
+      unit.level = StoredRange::Clamp(where + ".level", unit.level, 0, TopCardLevel(card));
+      unit.count = StoredRange::Clamp(where + ".count", unit.count, 0, kMostCardCopies);
+      card.Load(unit);
     } else {
       card.Load(std::nullopt);
     }
   }
 
-  const auto counter =
-      SaveLoadManager::GetCardCounter(n + std::string(SaveLoadManager::boughtCards));
-  boughtCardCounter = counter.count;
-  boughtCardLevel = counter.level;
+  const std::string counterKey = n + std::string(SaveLoadManager::boughtCards);
+  const auto counter = SaveLoadManager::GetCardCounter(counterKey);
+  boughtCardCounter = StoredRange::Clamp(counterKey + "count", counter.count, 0, kMostCardCopies);
+  boughtCardLevel = StoredRange::Clamp(counterKey + "level", counter.level, 0,
+                                       static_cast<int>(buyUpgradeNeeededCardCount.size()));
   RecomputePosition();
 
+  const std::string equippedKey = n + std::string(SaveLoadManager::equippedCards);
   Velka::Helpers::SerializedList<int> equipped;
-  equipped.Load(n + std::string(SaveLoadManager::equippedCards));
+  equipped.Load(equippedKey);
   for (size_t i = 0; i < equipSlots.size(); ++i) {
     EquipSlot& slot = equipSlots[i];
     const int id = static_cast<int>(i) < equipped.Count() ? equipped[static_cast<int>(i)] : -1;
     Card* card = id == -1 ? nullptr : db.GetCard(id);
+    if (id != -1 && !card) {
+      StoredRange::WarnOutOfRange(fmt::format("{}[{}]", equippedKey, i), std::to_string(id),
+                                  fmt::format("-1 or a card id 0 to {}", db.CardCount() - 1));
+    }
     if (card) {
       slot.EquipCard(card, *this, false, false);
     } else {

@@ -68,6 +68,11 @@ class CardsHandler : public platform::Component {
   // ---- Pack level ----
   /// Bought cards the current pack level needs to rise.
   int GetNeededCardCount() const;
+  /// The level at which `card` is maxed out (the length of its rarity's row).
+  int TopCardLevel(const Card& card) const;
+  /// Most spare copies a card or the pack counter is read with from the store: far above any
+  /// need, far below where adding to it could overflow.
+  static constexpr int kMostCardCopies = 1'000'000'000;
   bool IsPackLevelMaxedOut() const;
   /// (countForward + boughtCardCounter) / the needed pack count.
   float CardPosition(int countForward) const;

@@ -66,8 +66,8 @@ void CurrenciesHandler::OnDestroy() {
   CurrenciesHandler* successor = Instance.get() != this ? Instance.get() : nullptr;
   for (const Flight& f : landing) {
     if (f.share == 0) continue;
-    if (successor) {
-      successor->UpdateCurrency(f.share, currencies[f.currency].type, false, false);
+    if (Currency* same = successor ? successor->Find(currencies[f.currency].type) : nullptr) {
+      successor->Receive(f.share, static_cast<size_t>(same - successor->currencies.data()));
     } else {
       currencies[f.currency].Bank(f.share);
     }
@@ -85,13 +85,17 @@ const CurrenciesHandler::Currency* CurrenciesHandler::Find(CurrencyTypes type) c
   return const_cast<CurrenciesHandler*>(this)->Find(type);
 }
 
-void CurrenciesHandler::UpdateCurrency(int64_t amount, CurrencyTypes type, bool fromStart,
-                                       bool playAnim) {
+void CurrenciesHandler::RaiseCurrencyChanged() {
   // By index: a subscriber may add another while the list runs.
   for (size_t i = 0; i < OnCurrencyChanged.size(); ++i) {
     auto call = OnCurrencyChanged[i];
     call();
   }
+}
+
+void CurrenciesHandler::UpdateCurrency(int64_t amount, CurrencyTypes type, bool fromStart,
+                                       bool playAnim) {
+  RaiseCurrencyChanged();
   if (Currency* c = Find(type)) {
     c->Update(amount, playAnim, fromStart);
   } else {
@@ -104,8 +108,8 @@ int64_t CurrenciesHandler::GetAmount(CurrencyTypes type) const {
   return c ? c->amount() : 0;
 }
 
-bool CurrenciesHandler::CanBuy(float amount, CurrencyTypes type) const {
-  return static_cast<float>(GetAmount(type)) >= amount;
+bool CurrenciesHandler::CanBuy(int64_t amount, CurrencyTypes type) const {
+  return GetAmount(type) >= amount;
 }
 
 void CurrenciesHandler::SetCurrencyMultiplier(CurrencyTypes type, float multiplier) {
@@ -180,8 +184,9 @@ void CurrenciesHandler::Spawn3DCurrency(int64_t amount, CurrencyTypes type, glm:
   }
   const size_t index = static_cast<size_t>(c - currencies.data());
   const int count = static_cast<int>(std::min<int64_t>(amount, kMaxPieces));
-  const int64_t share = isFake ? 0 : amount / count;
-  const int64_t remainder = isFake ? 0 : amount - share * count;
+  const int64_t total = BurstTotal(*c, amount, isFake);
+  const int64_t share = total / count;
+  const int64_t remainder = total - share * count;
   for (int i = 0; i < count; ++i) {
     Ref<Rigidbody> piece = currencies[index].Get3DObj();
     if (piece) {
@@ -211,11 +216,12 @@ void CurrenciesHandler::Spawn2DCurrency(int64_t amount, CurrencyTypes type, glm:
   }
   const size_t index = static_cast<size_t>(c - currencies.data());
   const int count = static_cast<int>(std::clamp<int64_t>(amount, kMinIcons, kMaxIcons));
-  const int64_t share = isFake ? 0 : amount / count;
+  const int64_t total = BurstTotal(*c, amount, isFake);
+  const int64_t share = total / count;
   const glm::vec3 start = isUI ? InterfaceToCanvas(pos) : WorldToCanvas(pos);
   const glm::vec3 target = InterfaceToCanvas(currencies[index].GetTargetPos());
   for (int i = 0; i < count; ++i) StartFlight(index, target, share, nullptr, start);
-  StartFlight(index, target, isFake ? 0 : amount - count * share, nullptr, start);
+  StartFlight(index, target, total - count * share, nullptr, start);
 }
 
 void CurrenciesHandler::StartFlight(size_t currency, glm::vec3 target, int64_t share,
@@ -223,6 +229,17 @@ void CurrenciesHandler::StartFlight(size_t currency, glm::vec3 target, int64_t s
   const uint64_t id = nextFlightId_++;
   flights_.push_back({id, currency, share});
   StartRoutine(MoveCurrencyEnum(id, currency, target, share, piece, start));
+}
+
+int64_t CurrenciesHandler::BurstTotal(const Currency& c, int64_t amount, bool isFake) const {
+  // The multiplier applies once to the whole burst: shares of 1 multiplied one by one would
+  // stay 1 until the multiplier reaches 2.
+  return isFake ? 0 : c.Scaled(amount);
+}
+
+void CurrenciesHandler::Receive(int64_t share, size_t currency) {
+  RaiseCurrencyChanged();
+  currencies[currency].Credit(share, false, false);
 }
 
 bool CurrenciesHandler::Land(uint64_t id) {
@@ -285,7 +302,7 @@ platform::Routine CurrenciesHandler::MoveCurrencyEnum(uint64_t id, size_t curren
   }
 
   if (icon) icon->object().SetActive(false);
-  if (Land(id)) UpdateCurrency(share, currencies[currency].type, false, false);
+  if (Land(id)) Receive(share, currency);
 }
 
 void CurrenciesHandler::Describe(platform::Fields& f) {

@@ -53,8 +53,8 @@ class CurrenciesHandler : public platform::Component {
   void UpdateCurrency(int64_t amount, CurrencyTypes type, bool fromStart, bool playAnim);
   /// The balance; 0 for an unknown type.
   int64_t GetAmount(CurrencyTypes type) const;
-  /// True when the balance, as a 32-bit float, is at least `amount`.
-  bool CanBuy(float amount, CurrencyTypes type) const;
+  /// True when the balance is at least `amount`, compared as whole numbers.
+  bool CanBuy(int64_t amount, CurrencyTypes type) const;
   void SetCurrencyMultiplier(CurrencyTypes type, float multiplier);
   void AddCurrencyOnChangedAction(CurrencyTypes type, std::function<void()> action);
   /// The currency's pickup template (targets copy it and call Set on the copy); may be null.
@@ -67,12 +67,13 @@ class CurrenciesHandler : public platform::Component {
   /// leaves behind). nullptr, with nothing dropped, when the level has no template.
   Currency3D* Drop3DCurrency(int64_t amount, CurrencyTypes type, glm::vec3 worldPos);
   /// Bursts up to 20 physical pieces at `worldPos`; each turns into an icon that flies to the
-  /// counter. Credits exactly `amount` before the multiplier (the remainder rides on the last
-  /// piece); a fake spawn credits nothing. Nothing happens below 1.
+  /// counter. Credits trunc(multiplier × amount) in all, split over the pieces (the remainder
+  /// rides on the last one) and not multiplied again on arrival; a fake spawn credits nothing.
+  /// Nothing happens below 1.
   void Spawn3DCurrency(int64_t amount, CurrencyTypes type, glm::vec3 worldPos, bool isFake);
-  /// Bursts clamp(amount, 5, 20) icons of amount / count each, plus one carrying the remainder,
-  /// from `pos` (an interface point when `isUI`, else a world point); a fake spawn credits
-  /// nothing.
+  /// Bursts clamp(amount, 5, 20) icons, plus one, from `pos` (an interface point when `isUI`,
+  /// else a world point). They carry trunc(multiplier × amount) in all, count-th shares and the
+  /// remainder on the extra one, not multiplied again on arrival; a fake spawn credits nothing.
   void Spawn2DCurrency(int64_t amount, CurrencyTypes type, glm::vec3 pos, bool isUI, bool isFake);
 
   /// The record of `type`, or nullptr.
@@ -116,6 +117,11 @@ class CurrenciesHandler : public platform::Component {
                                      platform::Ref<platform::Rigidbody> piece, glm::vec3 start);
   /// Takes the flight off the list; false when it was not on it.
   bool Land(uint64_t id);
+  void RaiseCurrencyChanged();
+  /// A landed share: UpdateCurrency without the multiplier, which the burst already applied.
+  void Receive(int64_t share, size_t currency);
+  /// What a burst of `amount` credits in all.
+  int64_t BurstTotal(const Currency& c, int64_t amount, bool isFake) const;
 
   std::vector<Flight> flights_;
   uint64_t nextFlightId_ = 1;

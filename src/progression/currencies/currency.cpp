@@ -42,7 +42,11 @@ void Currency::Add(int64_t amount) {
 }
 
 void Currency::Update(int64_t amount, bool playAnim, bool fromStart) {
-  Add(Scaled(amount));
+  Credit(Scaled(amount), playAnim, fromStart);
+}
+
+void Currency::Credit(int64_t amount, bool playAnim, bool fromStart) {
+  Add(amount);
   if (amountText) amountText->SetText(Velka::Helpers::NumberExtensions::ToUnitString(amount_));
   // By index: a subscriber may add another while the list runs.
   for (size_t i = 0; i < OnChanged.size(); ++i) {
@@ -54,7 +58,7 @@ void Currency::Update(int64_t amount, bool playAnim, bool fromStart) {
 }
 
 void Currency::Bank(int64_t amount) {
-  Add(Scaled(amount));
+  Add(amount);
   Save();
 }
 

@@ -39,9 +39,11 @@ class Currency {
   /// spending is not. Then the counter text, OnChanged, the "pop" trigger when `playAnim`, and the
   /// stored balance unless `fromStart`.
   void Update(int64_t amount, bool playAnim, bool fromStart);
+  /// As Update, for an amount already multiplied (a flying share of a burst).
+  void Credit(int64_t amount, bool playAnim, bool fromStart);
   /// Stores the balance at once.
   void Save() const;
-  /// Applies a gain as Update would and stores it, but touches no counter, subscriber or
+  /// Adds an amount already multiplied and stores it, but touches no counter, subscriber or
   /// animator: for coins still in flight while their level goes away.
   void Bank(int64_t amount);
 

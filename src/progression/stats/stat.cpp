@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "progression/stored_state/save_load_manager.h"
+#include "progression/stored_state/stored_range.h"
 #include "progression/stored_state/stored_text.h"
 
 namespace Velka::Stats {
@@ -49,7 +50,9 @@ void Stat::Upgrade() {
 void Stat::Save() const { SaveLoadManager::SetStat(StoredText::EnumName(statType), level); }
 
 void Stat::Load() {
-  level = SaveLoadManager::GetStat(StoredText::EnumName(statType));
+  const std::string typeName = StoredText::EnumName(statType);
+  // Above the top is taken as the top: reading it as absent would take every level away.
+  level = StoredRange::Clamp("Stat_" + typeName, SaveLoadManager::GetStat(typeName), 0, maxLevel);
   effectMagnitude = EffectAt(level);
 }
 

@@ -39,7 +39,7 @@ void StatUI::Init(Stat* shown) {
   SetLabel(descriptionText, stat->Description());
 }
 
-void StatUI::UpdateUI(float price, bool canBuy) {
+void StatUI::UpdateUI(int64_t price, bool canBuy) {
   if (stat) {
     SetShown(levelMaxedOut, stat->Level() >= stat->MaxLevel());
     SetLabel(levelText, "等级 " + std::to_string(static_cast<long long>(stat->Level()) + 1));

@@ -5,6 +5,7 @@
 // unbound.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ class StatUI : public platform::Component {
   void Init(Stat* shown);
   /// Shows the maxed-out mark, the level (counted from 1) and the price, and makes the control
   /// interactable only when `canBuy` and the balance covers `price`; the cover shows otherwise.
-  void UpdateUI(float price, bool canBuy);
+  void UpdateUI(int64_t price, bool canBuy);
   void SetFromToTexts(const std::string& fromText, const std::string& toText);
   /// Switches the buy button, else the hold button; with neither, logs "No button found.".
   void SetInteractable(bool interactable);

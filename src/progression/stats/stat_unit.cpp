@@ -12,6 +12,7 @@
 #include "platform/store/settings_store.h"
 #include "progression/currencies/currencies_handler.h"
 #include "progression/stats/stats_handler.h"
+#include "progression/stored_state/stored_range.h"
 #include "progression/stored_state/stored_text.h"
 
 namespace Velka::Stats {
@@ -32,7 +33,8 @@ void StatUnit::Init(StatsHandler& handler) {
     return;
   }
   stat->Init();
-  price = platform::SettingsStore::Current().GetInt(PriceKey(*stat), price);
+  // Prices only rise from the authored start: a lower one would sell levels cheap, or pay.
+  price = StoredRange::IntIn(PriceKey(*stat), price, std::numeric_limits<int32_t>::max(), price);
 
   StatUI* ui = statUI.get();
   if (!ui) return;
@@ -53,7 +55,7 @@ bool StatUnit::CanBuy() const { return stat && stat->Level() < stat->MaxLevel();
 float StatUnit::GetEffect() const { return stat ? stat->GetEffect() : 0.0f; }
 
 void StatUnit::UpdatePurchaseUI() {
-  if (StatUI* ui = statUI.get()) ui->UpdateUI(static_cast<float>(price), CanBuy());
+  if (StatUI* ui = statUI.get()) ui->UpdateUI(price, CanBuy());
 }
 
 std::string StatUnit::EffectText(float effect) const {
@@ -78,13 +80,13 @@ void StatUnit::Buy() {
     return;
   }
   if (!CanBuy()) {
-    if (StatUI* ui = statUI.get()) ui->UpdateUI(static_cast<float>(price), false);
+    if (StatUI* ui = statUI.get()) ui->UpdateUI(price, false);
     return;
   }
   // The control is only interactable while affordable, but a balance spent elsewhere refreshes
   // the rows before it drops: never take more than there is.
   CurrenciesHandler* money = CurrenciesHandler::GetInstance();
-  if (!money || !money->CanBuy(static_cast<float>(price), owner->BuyCurrencyType())) {
+  if (!money || !money->CanBuy(price, owner->BuyCurrencyType())) {
     UpdatePurchaseUI();
     return;
   }

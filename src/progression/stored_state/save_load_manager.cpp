@@ -4,7 +4,9 @@
 #include <limits>
 #include <string>
 
+#include "platform/services/float_text.h"
 #include "platform/store/settings_store.h"
+#include "progression/stored_state/stored_range.h"
 #include "progression/stored_state/stored_text.h"
 
 namespace {
@@ -38,36 +40,65 @@ void SaveLoadManager::SetStat(std::string_view name, int32_t level) {
   Store().SetInt(Key("Stat_", name), level);
 }
 int32_t SaveLoadManager::GetStat(std::string_view name) {
-  return Store().GetInt(Key("Stat_", name), 0);
+  // The top is the stat table's; the stat clamps to it.
+  return StoredRange::IntIn(Key("Stat_", name), 0, std::numeric_limits<int32_t>::max(), 0);
 }
 
 void SaveLoadManager::SetCurrency(std::string_view name, int64_t amount) {
   StoredText::SetInt64(Key("Currency_", name), amount);
 }
 int64_t SaveLoadManager::GetCurrency(std::string_view name) {
-  return StoredText::GetInt64(Key("Currency_", name), "0");
+  const std::string key = Key("Currency_", name);
+  const int64_t balance = StoredText::GetInt64(key, "0");
+  if (balance >= 0) return balance;
+  // Spending never goes below zero; a negative balance is not the game's.
+  StoredRange::WarnOutOfRange(key, std::to_string(balance), "0 or more");
+  return 0;
 }
 
 void SaveLoadManager::SetLastPlayedLevel(int32_t index) {
   Store().SetInt("lastPlayedLevel", index);
 }
-int32_t SaveLoadManager::GetLastPlayedLevel() { return Store().GetInt("lastPlayedLevel", 1); }
+int32_t SaveLoadManager::GetLastPlayedLevel() {
+  // The level flow checks the index against the build list, which it knows.
+  return StoredRange::Int("lastPlayedLevel").value_or(1);
+}
 
 void SaveLoadManager::IncreaseFakeLevel() { Store().SetInt("fakeLevel", OneMore(GetFakeLevel())); }
-int32_t SaveLoadManager::GetFakeLevel() { return Store().GetInt("fakeLevel", 1); }
+int32_t SaveLoadManager::GetFakeLevel() {
+  return StoredRange::IntIn("fakeLevel", 1, std::numeric_limits<int32_t>::max(), 1);
+}
+
+void SaveLoadManager::MoveOnToLevel(int32_t index) {
+  Store().WriteTogether([index] {
+    IncreaseFakeLevel();
+    SetLastPlayedLevel(index);
+  });
+}
 
 void SaveLoadManager::SetSoundVolume(float volume) { Store().SetFloat("soundVolume", volume); }
-float SaveLoadManager::GetSoundVolume() { return Store().GetFloat("soundVolume", 1.0f); }
+float SaveLoadManager::GetSoundVolume() {
+  const std::optional<float> v = StoredRange::Float("soundVolume");
+  if (!v) return 1.0f;
+  if (*v >= 0.0f && *v <= 1.0f) return *v;  // false for NaN too
+  StoredRange::WarnOutOfRange("soundVolume", platform::FloatText::Format(*v), "0 to 1");
+  return 1.0f;
+}
 
 void SaveLoadManager::SetHapticState(int32_t state) { Store().SetInt("hapticState", state); }
-bool SaveLoadManager::GetHapticState() { return Store().GetInt("hapticState", 1) == 1; }
+bool SaveLoadManager::GetHapticState() { return StoredRange::Int("hapticState").value_or(1) == 1; }
 
 void SaveLoadManager::SetCardCounter(std::string_view key, int32_t count, int32_t level) {
-  Store().SetInt(Key(key, "count"), count);
-  Store().SetInt(Key(key, "level"), level);
+  Store().WriteTogether([&] {
+    Store().SetInt(Key(key, "count"), count);
+    Store().SetInt(Key(key, "level"), level);
+  });
 }
 SaveLoadManager::CardCounter SaveLoadManager::GetCardCounter(std::string_view key) {
-  return {Store().GetInt(Key(key, "count"), 0), Store().GetInt(Key(key, "level"), 0)};
+  // The top pack level is the collection's table; the collection clamps to it.
+  constexpr int32_t kAny = std::numeric_limits<int32_t>::max();
+  return {StoredRange::IntIn(Key(key, "count"), 0, kAny, 0),
+          StoredRange::IntIn(Key(key, "level"), 0, kAny, 0)};
 }
 
 void SaveLoadManager::SetQuestItem(std::string_view name, float amount, int32_t level,

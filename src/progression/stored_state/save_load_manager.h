@@ -55,6 +55,9 @@ class SaveLoadManager {
   /// The level number shown to the player; 1 when absent. Increase stores the current + 1.
   static void IncreaseFakeLevel();
   static int32_t GetFakeLevel();
+  /// Moving on: raises the shown level and stores the build index to open, in one commit, so a
+  /// kill never leaves the two apart.
+  static void MoveOnToLevel(int32_t index);
   /// Master volume, 0–1; 1 when absent.
   static void SetSoundVolume(float volume);
   static float GetSoundVolume();

@@ -9,6 +9,7 @@
 #include "platform/services/float_text.h"
 #include "platform/services/log.h"
 #include "platform/store/settings_store.h"
+#include "progression/stored_state/stored_range.h"
 
 namespace {
 
@@ -32,9 +33,8 @@ std::optional<int64_t> StoredText::ParseInt64(std::string_view text, std::string
 }
 
 int64_t StoredText::GetInt64(std::string_view key, std::string_view absentText) {
-  const auto& store = platform::SettingsStore::Current();
-  if (store.HasKey(key)) {
-    if (auto value = ParseInt64(store.GetString(key, absentText), key)) return *value;
+  if (const std::optional<std::string> text = StoredRange::String(key)) {
+    if (auto value = ParseInt64(*text, key)) return *value;
   }
   int64_t fallback = 0;
   std::from_chars(absentText.data(), absentText.data() + absentText.size(), fallback);
@@ -72,9 +72,8 @@ std::optional<glm::vec3> StoredText::ParsePoint(std::string_view text, std::stri
 }
 
 std::optional<glm::vec3> StoredText::GetPoint(std::string_view key) {
-  const auto& store = platform::SettingsStore::Current();
-  if (!store.HasKey(key)) return std::nullopt;
-  return ParsePoint(store.GetString(key), key);
+  const std::optional<std::string> text = StoredRange::String(key);
+  return text ? ParsePoint(*text, key) : std::nullopt;
 }
 
 void StoredText::SetPoint(std::string_view key, glm::vec3 point) {

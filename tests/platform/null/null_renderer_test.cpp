@@ -14,6 +14,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "platform/render/sprite_atlas.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -112,6 +113,64 @@ TEST_F(NullRendererTest, MeshesOfOneMeshAndMaterialLookShareABatch) {
   roots[3]->SetActive(true);
   RunFrames(1);
   EXPECT_EQ(renderer->stats().meshes, 5u);
+}
+
+// A scrolling texture (a gate's) is a new batch look every frame: the list keeps only what the
+// frame draws, so its size stays put however long the level runs.
+TEST_F(NullRendererTest, BatchesAFrameNoLongerDrawsAreDropped) {
+  constexpr const char* kScene = R"({"objects": [
+    {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+    {"name": "Still", "components": [{"type": "MeshRenderer"}]},
+    {"name": "Scrolling", "components": [{"type": "MeshRenderer",
+        "fields": {"materials": [{"mainTexture": "white"}]}}]}
+  ]})";
+  auto roots = SceneLoader(scene()).LoadSceneText(kScene, "scrolling.json");
+  Material& scrolling = *roots[2]->GetComponent<MeshRenderer>()->materials().front();
+  for (int frame = 0; frame < 300; ++frame) {
+    scrolling.mainTextureOffset.y = 0.01f * static_cast<float>(frame);
+    RunFrames(1);
+  }
+  const DrawList& list = renderer->drawList();
+  EXPECT_EQ(list.batchCount(), 2u);
+  EXPECT_EQ(list.batches.size(), 2u) << "no empty batch is kept";
+  EXPECT_EQ(list.batches[0].instances.size(), 1u) << "the still cube's batch lives on";
+}
+
+// A gate's tiling moves every frame: it stays one instance of one batch, and looks no longer
+// drawn leave nothing behind, so a long session keeps as many batches as a frame draws.
+TEST_F(NullRendererTest, BatchesFollowWhatTheFrameDrawsWhateverTheTilingDoes) {
+  SceneObject& cam = scene().CreateObject("Camera");
+  cam.transform().SetPosition({0, 0, -10});
+  cam.AddComponent<Camera>();
+  auto& gate = scene().CreateObject("Gate").AddComponent<MeshRenderer>();
+  gate.material().mainTexture = "white";
+  SceneObject& ball = scene().CreateObject("Ball");
+  ball.AddComponent<MeshRenderer>().SetMesh(MeshRef("sphere"));
+  for (int frame = 0; frame < 200; ++frame) {
+    gate.material().mainTextureOffset = {0.0f, 0.01f * static_cast<float>(frame)};
+    RunFrames(1);
+    const DrawList& list = renderer->drawList();
+    ASSERT_EQ(list.batches.size(), 2u) << frame;
+    EXPECT_EQ(list.batches[0].instances.front().tilingOffset.w, 0.01f * static_cast<float>(frame));
+  }
+  ball.SetActive(false);
+  RunFrames(2);
+  const DrawList& list = renderer->drawList();
+  EXPECT_EQ(list.batches.size(), 1u);
+  EXPECT_LE(list.spareBatchCount(), 1u) << "storage kept only for what the last frame drew";
+}
+
+// The null renderer needs the atlas's layout (texture coordinates), never its pixels: a headless
+// run does not pay for painting it.
+TEST_F(NullRendererTest, FramesWithSpritesAndImagesLeaveTheAtlasUnpainted) {
+  SceneObject& cam = scene().CreateObject("Camera");
+  cam.AddComponent<Camera>();
+  scene().CreateObject("Icon").AddComponent<SpriteRenderer>().SetSprite(SpriteRef("circle"));
+  MakeImage(MakeCanvas(), {0, 0}, {10, 10}, Color(1, 1, 1, 1)).SetSprite(SpriteRef("panel"));
+  RunFrames(2);
+  ASSERT_EQ(renderer->stats().sprites, 1u);
+  EXPECT_NE(renderer->drawList().sprites[0].uvRect, glm::vec4(0.0f));
+  EXPECT_FALSE(SpriteAtlas::Get().painted());
 }
 
 TEST_F(NullRendererTest, ASkinnedMeshShowsBlendShapeZeroAsAFillOfItsHeight) {

@@ -107,6 +107,30 @@ TEST_F(SqliteStoreFile, ValuesAndKindsSurviveReopening) {
   sqlite3_close(db);
 }
 
+TEST_F(SqliteStoreFile, WritesTogetherAreStoredTogetherOrNotAtAll) {
+  {
+    SqliteStore store(file);
+    store.SetInt("fakeLevel", 7);
+    EXPECT_THROW(store.WriteTogether([&] {
+      store.SetInt("fakeLevel", 8);
+      store.WriteTogether([&] { store.SetInt("lastPlayedLevel", 8); });
+      throw std::runtime_error("stopped half way");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(store.GetInt("fakeLevel"), 7);
+    EXPECT_FALSE(store.HasKey("lastPlayedLevel"));
+    store.WriteTogether([&] {
+      store.SetInt("fakeLevel", 9);
+      store.SetInt("lastPlayedLevel", 9);
+    });
+  }
+  SqliteStore store(file);
+  EXPECT_EQ(store.GetInt("fakeLevel"), 9);
+  EXPECT_EQ(store.GetInt("lastPlayedLevel"), 9);
+  store.SetInt("after", 1);  // the store is not left inside a transaction
+  EXPECT_TRUE(store.HasKey("after"));
+}
+
 TEST_F(SqliteStoreFile, EditedRowsThatBreakTheKindGiveTheDefault) {
   { SqliteStore store(file); }
   RunSql(file,

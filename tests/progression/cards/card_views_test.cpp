@@ -301,7 +301,9 @@ TEST_F(CardViewsTest, EquippingIntoAFreeSlotThenIntoTheFullRow) {
 }
 
 TEST_F(CardViewsTest, WithEverySlotLockedTheEquipButtonIsOff) {
-  CardsHandler& h = LoadLevel(0);
+  CardsHandler& h = LoadLevel(1);
+  for (Velka::Cards::EquipSlot& slot : h.equipSlots) slot.unlockStage = 2;
+  h.CheckUnlockedSlots();
   Card& card = SetProgress(h, 0, 0, 1);
   CardPanel::GetInstance()->ShowPanel(&card, &h);
   EXPECT_FALSE(Interactable(std::string(kPanel) + "Equip Button"));

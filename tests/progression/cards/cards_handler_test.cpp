@@ -385,7 +385,9 @@ TEST_F(CardsTest, UnusableSlotEntriesLeaveTheirSlotsEmpty) {
   EXPECT_EQ(h.equipSlots[2].CardID(), 3);
   EXPECT_TRUE(h.GetCard(3)->IsEquipped);
   EXPECT_FALSE(h.GetCard(7)->IsEquipped) << "entries past the slot row are ignored";
-  EXPECT_TRUE(Log::Captured().empty());
+  ASSERT_EQ(Log::Captured().size(), 1u);
+  EXPECT_TRUE(Log::CapturedContains(Log::Level::Warning, std::string(kEquipped) + "[1]"))
+      << "the id past the catalogue is named";
 }
 
 TEST_F(CardsTest, AStoredListThatDoesNotParseReadsEmptyAndStaysUntilThePurchase) {

@@ -13,6 +13,9 @@
 #include "currency_fixture.h"
 #include "platform/anim/animator.h"
 #include "platform/bullet/bullet_world.h"
+#include "platform/core/data_assets.h"
+#include "progression/stats/stat.h"
+#include "progression/stats/stats_db.h"
 #include "progression/stored_state/save_load_manager.h"
 
 namespace currency_tests {
@@ -77,10 +80,19 @@ TEST_F(CurrencyTest, CanBuyComparesTheBalanceWithThePrice) {
   CurrenciesHandler& h = LoadLevel();
   h.UpdateCurrency(100, CurrencyTypes::Coins, false, false);
   EXPECT_TRUE(h.CanBuy(100, CurrencyTypes::Coins));
-  EXPECT_FALSE(h.CanBuy(100.5f, CurrencyTypes::Coins));
+  EXPECT_FALSE(h.CanBuy(101, CurrencyTypes::Coins));
   h.UpdateCurrency(-1, CurrencyTypes::Coins, false, false);
   EXPECT_FALSE(h.CanBuy(100, CurrencyTypes::Coins));
   EXPECT_TRUE(h.CanBuy(99, CurrencyTypes::Coins));
+
+  // Past 2^24 a 32-bit float no longer tells neighbouring whole numbers apart.
+  constexpr int64_t k2To24 = 16'777'216;
+  h.UpdateCurrency(k2To24 - 99, CurrencyTypes::Coins, false, false);
+  ASSERT_EQ(h.GetAmount(CurrencyTypes::Coins), k2To24);
+  EXPECT_TRUE(h.CanBuy(k2To24, CurrencyTypes::Coins));
+  EXPECT_FALSE(h.CanBuy(k2To24 + 1, CurrencyTypes::Coins));
+  h.UpdateCurrency(int64_t{1} << 40, CurrencyTypes::Coins, false, false);
+  EXPECT_FALSE(h.CanBuy((int64_t{1} << 40) + k2To24 + 1, CurrencyTypes::Coins));
 }
 
 TEST_F(CurrencyTest, EventsRunInOrderAroundTheChange) {
@@ -150,11 +162,51 @@ TEST_F(CurrencyTest, IconBurstsShowCountPlusOneIconsAndCreditExactlyTheAmount) {
   }
 }
 
-TEST_F(CurrencyTest, IconBurstSharesAreMultipliedOneByOne) {
+TEST_F(CurrencyTest, ABurstCreditsItsWholeAmountTimesTheMultiplierInTheSamePieces) {
   CurrenciesHandler& h = LoadLevel(1.5f);
+  RecordChanges();
   h.Spawn2DCurrency(47, CurrencyTypes::Coins, glm::vec3(0.0f), true, false);
+  EXPECT_EQ(h.flightsInAir(), 21u);
   RunUntilLanded();
-  EXPECT_EQ(h.GetAmount(CurrencyTypes::Coins), 20 * 3 + 10);  // 2 → 3 each, 7 → 10
+  EXPECT_EQ(Sorted(deltas), Burst(20, 3, 10));  // trunc(1.5 × 47) = 70 = 20 × 3 + 10
+  deltas.clear();
+  h.Spawn3DCurrency(5, CurrencyTypes::Coins, glm::vec3(0.0f), false);
+  EXPECT_EQ(h.flightsInAir(), 5u);
+  RunUntilLanded();
+  EXPECT_EQ(Sorted(deltas), Burst(4, 1, 3));  // trunc(1.5 × 5) = 7, the remainder on the last
+  EXPECT_EQ(h.GetAmount(CurrencyTypes::Coins), 77);
+}
+
+// Every Income upgrade pays: the coins of one level's drops (three blocks of 5 coins, pickups
+// of 7 and 12, a big block of 25 and a pickup of 47) at the stat table's Income levels.
+TEST_F(CurrencyTest, EveryIncomeLevelEarnsMoreFromTheSameDrops) {
+  const Velka::Stats::Stat* income =
+      engine->dataAssets().Get<Velka::Stats::StatsDB>("stats").GetStat(StatTypes::Income);
+  ASSERT_NE(income, nullptr);
+  const struct {
+    int level;
+    int64_t earned;
+  } cases[] = {{0, 106}, {1, 113}, {5, 156}, {9, 198}, {10, 212}};
+  int64_t before = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Income level " << c.level);
+    scene().UnloadLevel();
+    counting.inner.DeleteAll();
+    CurrenciesHandler& h = LoadLevel();
+    h.SetCurrencyMultiplier(CurrencyTypes::Coins, income->EffectAt(c.level));
+    for (int block = 0; block < 3; ++block) {
+      h.Spawn3DCurrency(5, CurrencyTypes::Coins, glm::vec3(0.0f), false);
+    }
+    h.Spawn2DCurrency(7, CurrencyTypes::Coins, glm::vec3(0.0f), false, false);
+    h.Spawn2DCurrency(12, CurrencyTypes::Coins, glm::vec3(0.0f), false, false);
+    h.Spawn3DCurrency(25, CurrencyTypes::Coins, glm::vec3(0.0f), false);
+    h.Spawn2DCurrency(47, CurrencyTypes::Coins, glm::vec3(0.0f), false, false);
+    RunUntilLanded();
+    const int64_t earned = h.GetAmount(CurrencyTypes::Coins);
+    EXPECT_EQ(earned, c.earned);
+    EXPECT_GT(earned, before) << "more than the level below";
+    before = earned;
+  }
 }
 
 TEST_F(CurrencyTest, PieceBurstsShowUpToTwentyPiecesAndCreditTheWholeAmount) {
@@ -230,9 +282,9 @@ TEST_F(CurrencyTest, CoinsInFlightWhenTheLevelUnloadsAreCreditedAtOnce) {
   ASSERT_GT(h.GetAmount(CurrencyTypes::Coins), 0);
 
   scene().UnloadLevel();
-  // Each share counts as it would have on arrival: 20 × 3 + 10 for the icons, 19 × 1 + 9 for
-  // the pieces (1 → 1, 6 → 9).
-  EXPECT_EQ(SaveLoadManager::GetCurrency("Coins"), 70 + 28);
+  // Each share counts as it would have on arrival, not multiplied again: trunc(1.5 × 47) for
+  // the icons, trunc(1.5 × 25) for the pieces.
+  EXPECT_EQ(SaveLoadManager::GetCurrency("Coins"), 70 + 37);
   EXPECT_FALSE(CurrenciesHandler::Instance);
 }
 

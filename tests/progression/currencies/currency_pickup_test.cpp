@@ -30,7 +30,7 @@ TEST_F(PickupTest, ATakenPickupBurstsItsAmountAsIconsAndGoes) {
 
   pickup.GetTaken();
   EXPECT_FALSE(coll->enabled());
-  EXPECT_EQ(h.flightsInAir(), 6u) << "5 icons of 0 and the remainder 3";
+  EXPECT_EQ(h.flightsInAir(), 6u) << "5 icons of 1 and the remainder 1 (3 × 2 coins)";
   RunFrames(1);
   EXPECT_FALSE(ref) << "destroyed at the end of the frame";
   RunUntilLanded();

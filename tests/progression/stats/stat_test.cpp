@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "progression/stored_state/save_load_manager.h"
@@ -37,7 +38,8 @@ TEST_F(StatTest, EffectRisesLinearlyAndHoldsAtTheCeiling) {
     SaveLoadManager::SetStat("Range", c.storedLevel);
     Stat s = MakeStat(c.base, c.ceil, c.maxLevel);
     s.Init();
-    EXPECT_EQ(s.Level(), c.storedLevel);
+    // Stored levels outside 0..maxLevel are taken as the nearest end.
+    EXPECT_EQ(s.Level(), std::clamp(c.storedLevel, 0, c.maxLevel));
     EXPECT_FLOAT_EQ(s.GetEffect(), c.effect) << "base " << c.base << " ceil " << c.ceil << " max "
                                              << c.maxLevel << " level " << c.storedLevel;
   }

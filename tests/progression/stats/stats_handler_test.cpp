@@ -71,7 +71,8 @@ TEST_F(StatsHandlerTest, CreationLoadsEverySoldStatAndItsPrice) {
   EXPECT_EQ(h.GetStat(StatTypes::Income)->Level(), 0) << "a stat no row sells is not loaded";
   EXPECT_EQ(h.GetStatValue(StatTypes::Income), 1.0f);
   EXPECT_EQ(h.BuyCurrencyType(), CurrencyTypes::Coins);
-  EXPECT_TRUE(Log::Captured().empty());
+  ASSERT_EQ(Log::Captured().size(), 1u);
+  EXPECT_TRUE(Log::CapturedContains(Log::Level::Warning, "\"Stat_Rate\" is out of range"));
 }
 
 TEST_F(StatsHandlerTest, ARowSellsUntilTheStatReachesItsMaxLevel) {

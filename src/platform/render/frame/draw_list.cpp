@@ -21,8 +21,26 @@ bool DrawList::Fill::Shows(glm::vec2 uv) const {
 
 void DrawList::Clear() {
   hasCamera = false;
-  // Batches keep their storage across frames; empty ones are dropped by the builder.
-  for (auto& b : batches) b.instances.clear();
+  // What this frame drew is reused by the next one, so a steady frame allocates nothing; spares
+  // beyond what this frame drew are dropped, so a look no longer drawn is not kept.
+  // In reverse, so the next frame's first batch and label take this frame's first ones' storage.
+  const size_t drawn = batches.size();
+  for (auto b = batches.rbegin(); b != batches.rend(); ++b) {
+    b->instances.clear();
+    spareBatches_.push_back(std::move(*b));
+  }
+  batches.clear();
+  if (spareBatches_.size() > drawn) {
+    spareBatches_.erase(
+        spareBatches_.begin(),
+        spareBatches_.begin() + static_cast<std::ptrdiff_t>(spareBatches_.size() - drawn));
+  }
+  for (auto l = labels.rbegin(); l != labels.rend(); ++l) spareTexts_.push_back(std::move(l->text));
+  if (spareTexts_.size() > labels.size()) {
+    spareTexts_.erase(
+        spareTexts_.begin(),
+        spareTexts_.begin() + static_cast<std::ptrdiff_t>(spareTexts_.size() - labels.size()));
+  }
   sprites.clear();
   particles.clear();
   worldLabels.clear();
@@ -30,6 +48,32 @@ void DrawList::Clear() {
   labels.clear();
   scissors.clear();
   lines.clear();
+}
+
+DrawList::MeshBatch& DrawList::AddBatch(const std::string& mesh, bool lowDetail,
+                                        const std::string& texture) {
+  if (spareBatches_.empty()) {
+    batches.push_back({mesh, lowDetail, texture, {}});
+  } else {
+    batches.push_back(std::move(spareBatches_.back()));
+    spareBatches_.pop_back();
+    MeshBatch& b = batches.back();
+    b.mesh = mesh;
+    b.lowDetail = lowDetail;
+    b.texture = texture;
+  }
+  return batches.back();
+}
+
+DrawList::Label& DrawList::AddLabel(const std::string& text, int pixelSize, float unitsPerPixel) {
+  std::string kept;
+  if (!spareTexts_.empty()) {
+    kept = std::move(spareTexts_.back());
+    spareTexts_.pop_back();
+  }
+  kept.assign(text);
+  labels.push_back({std::move(kept), pixelSize, unitsPerPixel});
+  return labels.back();
 }
 
 size_t DrawList::meshCount() const {

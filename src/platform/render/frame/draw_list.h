@@ -21,13 +21,14 @@ class DrawList {
   struct MeshInstance {
     glm::mat4 model;
     Color color;
+    /// The main texture's scale (x, y) and offset (z, w): per instance, since gates animate it.
+    glm::vec4 tilingOffset{1, 1, 0, 0};
   };
-  /// Renderers of one mesh and one material look (texture, tiling) drawn in one call.
+  /// Renderers of one mesh, detail and texture drawn in one call.
   struct MeshBatch {
     std::string mesh;
     bool lowDetail = false;  // far meshes: few pixels, fewer triangles
     std::string texture;     // atlas sprite name, "" for none
-    glm::vec4 tilingOffset{1, 1, 0, 0};
     std::vector<MeshInstance> instances;
   };
   /// A camera-facing square (particles) or a flat quad in the world (sprite renderers).
@@ -68,7 +69,13 @@ class DrawList {
     float unitsPerPixel = 1;  // size of one text pixel where the quad lives
   };
 
+  /// Empties the list for the next frame; batch and label storage is kept for reuse.
   void Clear();
+  /// A batch for this frame (appended to `batches`), on the storage of one an earlier frame drew
+  /// when there is one.
+  MeshBatch& AddBatch(const std::string& mesh, bool lowDetail, const std::string& texture);
+  /// A label for this frame (appended to `labels`); its text is copied into kept storage.
+  Label& AddLabel(const std::string& text, int pixelSize, float unitsPerPixel);
 
   // Camera.
   bool hasCamera = false;
@@ -78,7 +85,7 @@ class DrawList {
   Color background{0, 0, 0, 1};
   glm::ivec2 screen{0, 0};
 
-  /// Batches seen so far; ones with no instances this frame keep their storage and draw nothing.
+  /// This frame's batches, each with at least one instance, in the order first met.
   std::vector<MeshBatch> batches;
   std::vector<Billboard> sprites;
   std::vector<Billboard> particles;
@@ -95,6 +102,12 @@ class DrawList {
   size_t meshCount() const;
   /// Batches with instances this frame (draw calls for meshes).
   size_t batchCount() const;
+  /// Emptied batches kept for reuse; never more than the most a recent frame drew.
+  size_t spareBatchCount() const { return spareBatches_.size(); }
+
+ private:
+  std::vector<MeshBatch> spareBatches_;
+  std::vector<std::string> spareTexts_;  // label texts of earlier frames, their buffers kept
 };
 
 }  // namespace platform

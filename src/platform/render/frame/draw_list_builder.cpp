@@ -88,14 +88,16 @@ DrawList::Fill FillFor(const Image& image) {
   return f;
 }
 
-bool UnderCanvas(const Transform& t) {
+}  // namespace
+
+bool DrawListBuilder::UnderCanvas(const Transform& t) const {
+  // Against the canvases' transforms (sorted): asking every object above for a Canvas cast each
+  // of its components, for every label, every frame.
   for (const Transform* p = &t; p; p = p->parent()) {
-    if (p->object().GetComponent<Canvas>()) return true;
+    if (std::binary_search(canvasTransforms_.begin(), canvasTransforms_.end(), p)) return true;
   }
   return false;
 }
-
-}  // namespace
 
 const SpriteRect& DrawListBuilder::Sprite(const std::string& name) {
   auto it = sprites_.find(name);
@@ -126,6 +128,12 @@ void DrawListBuilder::Build(Engine& engine, DrawList& out) {
     out.cameraPosition = cam->transform().position();
     out.background = cam->backgroundColor();
   }
+  // Every canvas's transform, switched on or not, for UnderCanvas.
+  canvasTransforms_.clear();
+  for (Component* c : engine.scene().componentIndex().All<Canvas>()) {
+    if (c->alive()) canvasTransforms_.push_back(&c->transform());
+  }
+  std::sort(canvasTransforms_.begin(), canvasTransforms_.end());  // every block has one
   AddMeshes(engine, out);
   AddSpritesAndParticles(engine, out);
   AddWorldLabels(engine, out);
@@ -133,14 +141,21 @@ void DrawListBuilder::Build(Engine& engine, DrawList& out) {
   canvases_.clear();
   engine.scene().componentIndex().Collect(canvases_);
   // Nested canvases draw as part of the tree they sit in.
-  std::erase_if(canvases_, [](Canvas* c) {
+  std::erase_if(canvases_, [this](Canvas* c) {
     const Transform* parent = c->transform().parent();
     return parent && UnderCanvas(*parent);
   });
-  std::stable_sort(canvases_.begin(), canvases_.end(), [](Canvas* a, Canvas* b) {
+  // A stable insertion sort: a frame holds a handful of canvases, and std::stable_sort takes a
+  // buffer from the heap every frame.
+  auto before = [](const Canvas* a, const Canvas* b) {
     if (a->isScreenSpace() != b->isScreenSpace()) return !a->isScreenSpace();
     return a->sortingOrder() < b->sortingOrder();
-  });
+  };
+  for (size_t i = 1; i < canvases_.size(); ++i) {
+    for (size_t j = i; j > 0 && before(canvases_[j], canvases_[j - 1]); --j) {
+      std::swap(canvases_[j], canvases_[j - 1]);
+    }
+  }
   for (Canvas* c : canvases_) AddCanvas(*c, out);
 
   if (engine.debugShapes()) {
@@ -176,6 +191,11 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
     planes[first] = w + row;
     planes[first + 1] = w - row;
   }
+  // Unit normals, so a mesh's test is one dot product a plane.
+  for (glm::vec4& p : planes) {
+    const float n = glm::length(glm::vec3(p));
+    if (n > 0) p /= n;
+  }
   // Screen pixels per world unit at one unit of depth, for the detail choice.
   const float pixelsPerUnit = out.projection[1][1] * 0.5f * static_cast<float>(out.screen.y);
   // Whether a mesh shows at all, and whether it is small enough for low detail.
@@ -183,40 +203,41 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
     low = false;
     if (!out.hasCamera) return true;
     const glm::vec3 center(model[3]);
-    const float scale =
-        std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                  glm::length(glm::vec3(model[2]))});
+    const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                            glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                            glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
     for (const glm::vec4& p : planes) {
-      if (glm::dot(glm::vec3(p), center) + p.w < -radius * scale * glm::length(glm::vec3(p))) {
-        return false;
-      }
+      if (glm::dot(glm::vec3(p), center) + p.w < -radius * scale) return false;
     }
-    const float depth = (out.view * glm::vec4(center, 1)).z;
+    // The view-space z alone: the third row of the view matrix.
+    const float depth = out.view[0][2] * center.x + out.view[1][2] * center.y +
+                        out.view[2][2] * center.z + out.view[3][2];
     low = depth > 0 && radius * scale * pixelsPerUnit / depth < kLowDetailRadiusPixels;
     return true;
   };
   size_t last = 0;
   auto add = [&](const MeshRenderer& r, const glm::mat4& model, Color color) {
     const std::string& mesh = r.mesh().name;
-    if (!MeshRenderer::IsPrimitive(mesh)) return;
+    // Only the primitives have a bounding radius.
+    const float radius = PrimitiveMesh::BoundingRadius(mesh);
+    if (!(radius > 0)) return;
     bool low = false;
-    if (!place(model, PrimitiveMesh::BoundingRadius(mesh), low)) return;
+    if (!place(model, radius, low)) return;
     const Material& m = r.materialCount() ? *r.materials().front() : kDefault;
-    const glm::vec4 tiling(m.mainTextureScale, m.mainTextureOffset);
     auto matches = [&](const DrawList::MeshBatch& b) {
-      return b.mesh == mesh && b.lowDetail == low && b.texture == m.mainTexture &&
-             b.tilingOffset == tiling;
+      return b.mesh == mesh && b.lowDetail == low && b.texture == m.mainTexture;
     };
     // Neighbours usually share a batch: try the last one before searching.
     if (last >= out.batches.size() || !matches(out.batches[last])) {
       auto it = std::find_if(out.batches.begin(), out.batches.end(), matches);
       if (it == out.batches.end()) {
-        out.batches.push_back({mesh, low, m.mainTexture, tiling, {}});
+        out.AddBatch(mesh, low, m.mainTexture);
         it = out.batches.end() - 1;
       }
       last = static_cast<size_t>(it - out.batches.begin());
     }
-    out.batches[last].instances.push_back({model, color});
+    out.batches[last].instances.push_back(
+        {model, color, glm::vec4(m.mainTextureScale, m.mainTextureOffset)});
   };
   auto colorOf = [](const MeshRenderer& r) {
     return r.materialCount() ? r.materials().front()->color : kDefault.color;
@@ -300,7 +321,7 @@ void DrawListBuilder::AddWorldLabels(Engine& engine, DrawList& out) {
     q.colors = {g.bottomLeft, g.bottomRight, g.topRight, g.topLeft};
     q.label = static_cast<int>(out.labels.size());
     q.world = true;
-    out.labels.push_back({label->text(), kWorldLabelPixels, height / kWorldLabelPixels});
+    out.AddLabel(label->text(), kWorldLabelPixels, height / kWorldLabelPixels);
     out.worldLabels.push_back(q);
   }
 }
@@ -351,13 +372,13 @@ void DrawListBuilder::Visit(Transform& t, int scissor, DrawList& out) {
       q.element = obj.id();
       if (canvas_.world) {
         const float units = label->fontSize() * t.lossyScale().y;
-        out.labels.push_back({label->text(), DrawListBuilder::kWorldLabelPixels,
-                              units / DrawListBuilder::kWorldLabelPixels});
+        out.AddLabel(label->text(), DrawListBuilder::kWorldLabelPixels,
+                     units / DrawListBuilder::kWorldLabelPixels);
       } else {
         // A scaled parent shrinks the text with its box, as it does every other element.
         const float scale = t.lossyScale().y / canvas_.rootScale;
         const int px = static_cast<int>(std::lround(label->fontSize() * canvas_.scale * scale));
-        out.labels.push_back({label->text(), std::clamp(px, kMinLabelPixels, kMaxLabelPixels), 1});
+        out.AddLabel(label->text(), std::clamp(px, kMinLabelPixels, kMaxLabelPixels), 1);
       }
       out.interface.push_back(q);
     }

@@ -65,7 +65,11 @@ class DrawListBuilder {
     bool world = false;
   } canvas_;
   std::unordered_map<std::string, SpriteRect> sprites_;  // atlas lookups by name
+  /// Whether `t` or an object above it holds a canvas (of canvasTransforms_, sorted).
+  bool UnderCanvas(const Transform& t) const;
+
   std::vector<Canvas*> canvases_;
+  std::vector<const Transform*> canvasTransforms_;
   std::vector<SlicePiece> pieces_;
 };
 
