@@ -32,11 +32,9 @@ std::string Paint(const std::string& path, const levelmap::RunTrace::Level& show
       [&text](std::string_view line, int size) { return Coverage(text, line, size); });
   const levelmap::LevelMapPainter::Image image = painter.Paint(shown.marks, run, title, deaths);
   platform::Screenshot::FromPixels(image.width, image.height, image.rgba).WritePng(path);
-  return fmt::format("map: {} ({}x{}, {} marks{})", path, image.width, image.height,
-                     shown.marks.size(),
-                     run ? fmt::format(", {} path points, {} losses", run->path.size(),
-                                       run->losses.size())
-                         : "");
+  return fmt::format(
+      "map: {} ({}x{}, {} marks{})", path, image.width, image.height, shown.marks.size(),
+      run ? fmt::format(", {} path points, {} losses", run->path.size(), run->losses.size()) : "");
 }
 
 const levelmap::RunTrace::Level& Loaded(const levelmap::RunTrace& trace, int scene) {
@@ -57,8 +55,7 @@ float Number(const nlohmann::json& j, const char* key) {
 
 }  // namespace
 
-std::string LevelMapCommand::WriteOverlay(const std::string& path,
-                                          const levelmap::RunTrace& trace,
+std::string LevelMapCommand::WriteOverlay(const std::string& path, const levelmap::RunTrace& trace,
                                           const std::string& reportFile) {
   const levelmap::RunTrace::Level& shown = Loaded(trace, -1);
   std::ifstream in(reportFile);
@@ -82,13 +79,12 @@ std::string LevelMapCommand::WriteOverlay(const std::string& path,
         deaths.emplace_back(Number(*d, "x"), Number(*d, "z"));
       }
     } catch (const std::exception& e) {
-      throw std::runtime_error(fmt::format("{} line {}: not a level report ({})", reportFile, n,
-                                           e.what()));
+      throw std::runtime_error(
+          fmt::format("{} line {}: not a level report ({})", reportFile, n, e.what()));
     }
   }
-  const std::string title =
-      fmt::format("build index {}: {} runs, {:.0f} years lost, {} deaths", shown.buildIndex, runs,
-                  overlay.yearsLost(), deaths.size());
+  const std::string title = fmt::format("build index {}: {} runs, {:.0f} years lost, {} deaths",
+                                        shown.buildIndex, runs, overlay.yearsLost(), deaths.size());
   return Paint(path, shown, &overlay, title, deaths);
 }
 
@@ -104,8 +100,8 @@ std::string LevelMapCommand::Write(const std::string& path, const levelmap::RunT
   const levelmap::RunTrace::Level& shown = run ? *run : Loaded(trace, scene);
   std::string title = fmt::format("build index {}", shown.buildIndex);
   if (run) {
-    title += fmt::format(": {}, {:.0f} years lost{}", run->death ? "lost" : "won",
-                         run->yearsLost(), run->death ? ", died at the cross" : "");
+    title += fmt::format(": {}, {:.0f} years lost{}", run->death ? "lost" : "won", run->yearsLost(),
+                         run->death ? ", died at the cross" : "");
   }
   return Paint(path, shown, run, title, {});
 }

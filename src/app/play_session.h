@@ -33,8 +33,8 @@ class PlaySession {
     const autoplay::Recording* replay = nullptr;  // outlives the session
     float botSkill = 1.0f;                        // the bot's, 0 to 1
     uint64_t seed = 1;                            // seeds the bot's own draws
-    int untilLevel = 0;     // a win of this shown level ends the run; 0: no such end
-    bool scripted = false;  // live input is ignored (a screenshot); a replay always is
+    int untilLevel = 0;      // a win of this shown level ends the run; 0: no such end
+    bool scripted = false;   // live input is ignored (a screenshot); a replay always is
     bool trace = false;      // follow the runner's path and year losses (a map or a report)
     Print report = nullptr;  // gets one JSON line per level ending, if set (implies trace)
   };
@@ -76,7 +76,7 @@ class PlaySession {
   std::unique_ptr<levelmap::RunTrace> trace_;
   std::vector<autoplay::BotAction> actions_;  // applied, in order
   size_t nextReplayed_ = 0;
-  size_t printed_ = 0;  // endings already printed
+  size_t printed_ = 0;   // endings already printed
   size_t reported_ = 0;  // actions already in a report line
   glm::ivec2 startScreen_{0, 0};
   autoplay::Recording::Start start_;

@@ -26,7 +26,8 @@ nlohmann::ordered_json RunReport::Progression() {
     for (const auto& row : handler->stats) {
       const Velka::Stats::Stat* stat = row.GetStat();
       if (!stat) continue;
-      stats[StoredText::EnumName(row.StatType())] = {{"level", stat->Level()}, {"price", row.price}};
+      stats[StoredText::EnumName(row.StatType())] = {{"level", stat->Level()},
+                                                     {"price", row.price}};
     }
   }
   p["stats"] = stats;
@@ -35,7 +36,8 @@ nlohmann::ordered_json RunReport::Progression() {
     p["packLevel"] = handler->boughtCardLevel;
     p["packCounter"] = handler->boughtCardCounter;
     for (const Velka::Cards::Card& card : handler->cards->cards) {
-      cards.push_back({{"name", card.Name()}, {"count", card.CardCount()}, {"level", card.Level()}});
+      cards.push_back(
+          {{"name", card.Name()}, {"count", card.CardCount()}, {"level", card.Level()}});
     }
   }
   p["cards"] = cards;
@@ -84,7 +86,8 @@ nlohmann::ordered_json RunReport::Level(const autoplay::LevelWatcher::Ending& e,
         a.arg >= static_cast<int>(handler->stats.size())) {
       continue;
     }
-    const std::string name = StoredText::EnumName(handler->stats[static_cast<size_t>(a.arg)].StatType());
+    const std::string name =
+        StoredText::EnumName(handler->stats[static_cast<size_t>(a.arg)].StatType());
     stats[name] = stats.value(name, 0) + 1;
   }
   j["bought"] = {{"stats", stats}, {"packs", packs}};

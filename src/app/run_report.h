@@ -1,12 +1,12 @@
 // RunReport: the machine-readable record of a run, one JSON object per level ending: the figures
 // of the per-level line, where the runner lost years (and in which section) and where it died,
 // what the bot bought on the level's start screen, and the progression as the next level opens
-// (balance, each stat's level and next price, the pack level and counter, every card's count). The balance tools read it.
+// (balance, each stat's level and next price, the pack level and counter, every card's count). The
+// balance tools read it.
 #pragma once
 
 #include <nlohmann/json.hpp>
 #include <string>
-
 #include <vector>
 
 #include "autoplay/bot_action.h"

@@ -55,7 +55,8 @@ struct Layout {
     // From the runner's start (the track's near end, where there is one) to past the last mark.
     l.z0 = std::floor(std::max(std::min(lo, 0.0f) - 4.0f, std::min(trackLo, lo)));
     l.z1 = std::ceil(std::min(hi + 4.0f, std::max(trackHi, hi)));
-    l.strips = std::max(1, static_cast<int>(std::ceil((l.z1 - l.z0) / LevelMapPainter::kStripLength)));
+    l.strips =
+        std::max(1, static_cast<int>(std::ceil((l.z1 - l.z0) / LevelMapPainter::kStripLength)));
     const float s = LevelMapPainter::kPixelsPerUnit;
     l.stripHeight = LevelMapPainter::kBandAbove +
                     static_cast<int>(std::ceil((l.xMax - l.xMin) * s)) +
@@ -88,9 +89,7 @@ struct Layout {
     return SdfShape::RoundRect(a, b, 0.0f);
   }
   // The strips a stretch of track from `zA` to `zB` crosses.
-  std::pair<int, int> StripsOver(float zA, float zB) const {
-    return {StripOf(zA), StripOf(zB)};
-  }
+  std::pair<int, int> StripsOver(float zA, float zB) const { return {StripOf(zA), StripOf(zB)}; }
 };
 
 struct Label {
@@ -116,26 +115,29 @@ class Canvas {
     for (int k = first; k <= last; ++k) paint_.Fill(make(k).Intersect(l_.StripBox(k)), p);
   }
   void Box(glm::vec2 centre, glm::vec2 half, const SpritePainter::Paint& p, float round = 2) {
-    Across(centre.y - half.y, centre.y + half.y, [&](int k) {
-      const glm::vec2 a = l_.In(k, centre - half);
-      const glm::vec2 b = l_.In(k, centre + half);
-      // At least a pixel and a half, so a thin wall still shows.
-      const glm::vec2 mid = (a + b) * 0.5f;
-      const glm::vec2 h = glm::max((b - a) * 0.5f, glm::vec2(0.75f));
-      return SdfShape::RoundRect(mid - h, mid + h, round);
-    }, p);
+    Across(
+        centre.y - half.y, centre.y + half.y,
+        [&](int k) {
+          const glm::vec2 a = l_.In(k, centre - half);
+          const glm::vec2 b = l_.In(k, centre + half);
+          // At least a pixel and a half, so a thin wall still shows.
+          const glm::vec2 mid = (a + b) * 0.5f;
+          const glm::vec2 h = glm::max((b - a) * 0.5f, glm::vec2(0.75f));
+          return SdfShape::RoundRect(mid - h, mid + h, round);
+        },
+        p);
   }
   void Disc(glm::vec2 centre, float radius, const SpritePainter::Paint& p) {
     const float s = LevelMapPainter::kPixelsPerUnit;
-    Across(centre.y - radius, centre.y + radius,
-           [&](int k) { return SdfShape::Circle(l_.In(k, centre), std::max(radius * s, 1.5f)); },
-           p);
+    Across(
+        centre.y - radius, centre.y + radius,
+        [&](int k) { return SdfShape::Circle(l_.In(k, centre), std::max(radius * s, 1.5f)); }, p);
   }
   void Ring(glm::vec2 centre, float radius, float width, const SpritePainter::Paint& p) {
     const float s = LevelMapPainter::kPixelsPerUnit;
-    Across(centre.y - radius, centre.y + radius,
-           [&](int k) { return SdfShape::Circle(l_.In(k, centre), radius * s).Outline(width); },
-           p);
+    Across(
+        centre.y - radius, centre.y + radius,
+        [&](int k) { return SdfShape::Circle(l_.In(k, centre), radius * s).Outline(width); }, p);
   }
   void Text(glm::vec2 pixel, Color colour, std::string text, bool centred = true) {
     if (!text.empty()) labels_.push_back({pixel, centred, colour, std::move(text)});
@@ -161,7 +163,9 @@ void DrawRoad(Canvas& c) {
     // A tick every ten units along the top of the strip.
     const float top = l.TrackTop(k);
     for (float z = std::ceil(l.z0 / 10.0f) * 10.0f; z <= l.z1; z += 10.0f) {
-      if (l.StripOf(z) != k && z != l.z0 + static_cast<float>(k + 1) * LevelMapPainter::kStripLength) continue;
+      if (l.StripOf(z) != k &&
+          z != l.z0 + static_cast<float>(k + 1) * LevelMapPainter::kStripLength)
+        continue;
       const float px = l.In(k, {0, z}).x;
       c.paint().Fill(SdfShape::Segment({px, top - 5}, {px, top - 1}, 1.0f), kFaint);
     }
@@ -172,14 +176,15 @@ void DrawMark(Canvas& c, const MapMark& m) {
   const Layout& l = c.layout();
   const glm::vec2 centre = l.At(m.centre);
   switch (m.kind) {
-    case Kind::Track: return;
+    case Kind::Track:
+      return;
     case Kind::Section: {
       const int k = l.StripOf(m.centre.y);
       const glm::vec2 p = l.In(k, {l.xMin, m.centre.y});
-      c.paint().Fill(SdfShape::Segment({p.x, p.y - LevelMapPainter::kBandAbove + 4.0f},
-                                       {p.x, p.y + (l.xMax - l.xMin) * LevelMapPainter::kPixelsPerUnit},
-                                       1.0f),
-                     Color{0.3f, 0.3f, 0.35f, 0.35f});
+      c.paint().Fill(
+          SdfShape::Segment({p.x, p.y - LevelMapPainter::kBandAbove + 4.0f},
+                            {p.x, p.y + (l.xMax - l.xMin) * LevelMapPainter::kPixelsPerUnit}, 1.0f),
+          Color{0.3f, 0.3f, 0.35f, 0.35f});
       c.Text({p.x + 3.0f, p.y - LevelMapPainter::kBandAbove + 3.0f}, kFaint, m.label, false);
       return;
     }
@@ -192,9 +197,12 @@ void DrawMark(Canvas& c, const MapMark& m) {
       c.Box(m.centre, m.halfSize, m.colour);
       c.Text(centre - glm::vec2(0, 6), Color::white(), m.label);
       return;
-    case Kind::Obstacle: c.Box(m.centre, m.halfSize, m.colour); return;
+    case Kind::Obstacle:
+      c.Box(m.centre, m.halfSize, m.colour);
+      return;
     case Kind::Enemy:
-      if (m.reach > 0) c.Ring(m.centre, m.reach, 1.0f, Color{m.colour.r, m.colour.g, m.colour.b, 0.6f});
+      if (m.reach > 0)
+        c.Ring(m.centre, m.reach, 1.0f, Color{m.colour.r, m.colour.g, m.colour.b, 0.6f});
       c.Disc(m.centre, std::max(m.halfSize.x, 0.35f), m.colour);
       c.Text(centre - glm::vec2(0, 6), Color::white(), m.label);
       return;
@@ -202,7 +210,9 @@ void DrawMark(Canvas& c, const MapMark& m) {
       c.Disc(m.centre, std::max(m.halfSize.x, 0.35f), m.colour);
       c.Text(centre - glm::vec2(0, 6), Color::white(), m.label);
       return;
-    case Kind::Coin: c.Disc(m.centre, 0.25f, m.colour); return;
+    case Kind::Coin:
+      c.Disc(m.centre, 0.25f, m.colour);
+      return;
     case Kind::Finish:
       c.Box({m.centre.x, m.centre.y}, {(l.xMax - l.xMin) * 0.5f, 0.25f}, m.colour, 0);
       c.Text(centre + glm::vec2(6, -6), m.colour, "finish", false);
@@ -227,7 +237,8 @@ void DrawRun(Canvas& c, const RunTrace::Level& run) {
   for (const RunTrace::YearLoss& loss : run.losses) {
     const glm::vec2 p = l.At(loss.at);
     c.paint().Fill(SdfShape::Circle(p, 4.0f), kLoss);
-    c.Text(p + glm::vec2(0, 5), kLoss, fmt::format("-{}", static_cast<int>(std::lround(loss.years))));
+    c.Text(p + glm::vec2(0, 5), kLoss,
+           fmt::format("-{}", static_cast<int>(std::lround(loss.years))));
   }
   if (run.death) DrawDeath(c, *run.death);
 }
@@ -245,7 +256,8 @@ void Stamp(LevelMapPainter::Image& image, const LevelMapPainter::Glyphs& g, glm:
       uint8_t* px = &image.rgba[(static_cast<size_t>(iy) * image.width + ix) * 4];
       const float rgb[3] = {colour.r, colour.g, colour.b};
       for (int i = 0; i < 3; ++i) {
-        px[i] = static_cast<uint8_t>(std::lround(static_cast<float>(px[i]) * (1 - a) + rgb[i] * 255.0f * a));
+        px[i] = static_cast<uint8_t>(
+            std::lround(static_cast<float>(px[i]) * (1 - a) + rgb[i] * 255.0f * a));
       }
     }
   }
@@ -254,9 +266,8 @@ void Stamp(LevelMapPainter::Image& image, const LevelMapPainter::Glyphs& g, glm:
 }  // namespace
 
 LevelMapPainter::Image LevelMapPainter::Paint(const std::vector<MapMark>& marks,
-                                               const RunTrace::Level* run,
-                                               const std::string& title,
-                                               const std::vector<glm::vec2>& deaths) const {
+                                              const RunTrace::Level* run, const std::string& title,
+                                              const std::vector<glm::vec2>& deaths) const {
   const Layout l = Layout::Of(marks);
   Canvas c(l);
   DrawRoad(c);

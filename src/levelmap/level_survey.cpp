@@ -56,8 +56,8 @@ void Footprint(const platform::Collider& c, MapMark& m) {
   }
   // A turned collider covers the box around its turned corners.
   const glm::mat3 turn = glm::mat3_cast(t.rotation());
-  const glm::vec3 spread = glm::abs(turn[0]) * half.x + glm::abs(turn[1]) * half.y +
-                           glm::abs(turn[2]) * half.z;
+  const glm::vec3 spread =
+      glm::abs(turn[0]) * half.x + glm::abs(turn[1]) * half.y + glm::abs(turn[2]) * half.z;
   m.centre = {centre.x, centre.z};
   m.halfSize = {spread.x, spread.z};
 }
@@ -73,8 +73,8 @@ MapMark At(Kind kind, const platform::Transform& t, Color colour, std::string la
   return m;
 }
 
-MapMark Covering(Kind kind, const platform::Transform& t, const platform::Collider* c,
-                 Color colour, std::string label = {}) {
+MapMark Covering(Kind kind, const platform::Transform& t, const platform::Collider* c, Color colour,
+                 std::string label = {}) {
   MapMark m = At(kind, t, colour, std::move(label));
   if (c) Footprint(*c, m);
   return m;
@@ -116,7 +116,8 @@ void AddSections(const platform::Scene& scene, std::vector<MapMark>& out) {
   for (int i = 0; i < sections->transform().childCount(); ++i) {
     const platform::Transform& t = *sections->transform().GetChild(i);
     const float z = t.position().z;
-    found.push_back(At(Kind::Section, t, kFinish, fmt::format("{} (z {})", t.object().name(), Whole(z))));
+    found.push_back(
+        At(Kind::Section, t, kFinish, fmt::format("{} (z {})", t.object().name(), Whole(z))));
   }
   std::stable_sort(found.begin(), found.end(),
                    [](const MapMark& a, const MapMark& b) { return a.centre.y < b.centre.y; });
@@ -153,7 +154,8 @@ std::vector<MapMark> LevelSurvey::Of(const platform::Scene& scene) {
     return Covering(Kind::Meter, p.transform(), p.Collider(), kMeter, std::move(label));
   });
   Each<Currency3D>(scene, out, [](Currency3D& c) {
-    return Covering(Kind::Coin, c.transform(), c.coll.get(), kCoin, Whole(static_cast<float>(c.amount)));
+    return Covering(Kind::Coin, c.transform(), c.coll.get(), kCoin,
+                    Whole(static_cast<float>(c.amount)));
   });
   Each<FinishHandler>(scene, out, [](FinishHandler& f) {
     return Covering(Kind::Finish, f.transform(), FirstCollider(f.object()), kFinish);

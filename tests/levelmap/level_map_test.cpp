@@ -66,7 +66,7 @@ TEST_F(LevelMapTest, EveryKindIsSurveyedWhereItStands) {
   struct Case {
     Kind kind;
     glm::vec2 at;  // x, z
-  } cases[] = {{Kind::Obstacle, {-2.4f, 12}}, {Kind::Block, {2, 20}}, {Kind::Gate, {0, 30}},
+  } cases[] = {{Kind::Obstacle, {-2.4f, 12}}, {Kind::Block, {2, 20}},   {Kind::Gate, {0, 30}},
                {Kind::Bag, {-2, 40}},         {Kind::Coin, {1.5f, 45}}, {Kind::Enemy, {1, 80}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(MapMark::KindName(c.kind));
@@ -99,8 +99,8 @@ TEST_F(LevelMapTest, EachMarkIsPaintedAtItsPlaceInItsStrip) {
   }
   // Marks cover their footprint only: beside the block and between things lies the road.
   const MapMark* block = First(marks, Kind::Block);
-  const glm::vec4 beside =
-      PixelAt(image, LevelMapPainter::PixelOf(marks, block->centre - glm::vec2(block->halfSize.x + 1, 0)));
+  const glm::vec4 beside = PixelAt(
+      image, LevelMapPainter::PixelOf(marks, block->centre - glm::vec2(block->halfSize.x + 1, 0)));
   EXPECT_GT(std::abs(beside.g - block->colour.g), 0.1f);
   // The fighter stands past the first strip's length: it is drawn lower down, not off the page.
   const glm::vec2 first = LevelMapPainter::PixelOf(marks, {1, 20});
@@ -108,7 +108,8 @@ TEST_F(LevelMapTest, EachMarkIsPaintedAtItsPlaceInItsStrip) {
   EXPECT_GT(fighter.y, first.y + 8 * LevelMapPainter::kPixelsPerUnit);
   EXPECT_LT(fighter.x, static_cast<float>(image.width));
   // Across the track: the runner's left is up.
-  EXPECT_LT(LevelMapPainter::PixelOf(marks, {-3, 20}).y, LevelMapPainter::PixelOf(marks, {3, 20}).y);
+  EXPECT_LT(LevelMapPainter::PixelOf(marks, {-3, 20}).y,
+            LevelMapPainter::PixelOf(marks, {3, 20}).y);
 }
 
 TEST_F(LevelMapTest, ARunsPathAndLossesAreDrawnWhereTheyHappened) {
