@@ -28,7 +28,10 @@ std::string Describe(const autoplay::Recording::Start& s) {
 }  // namespace
 
 PlaySession::PlaySession(platform::Engine& engine, Config config, Print out, Print progress)
-    : engine_(engine), config_(config), out_(std::move(out)), progress_(std::move(progress)) {
+    : engine_(engine),
+      config_(std::move(config)),
+      out_(std::move(out)),
+      progress_(std::move(progress)) {
   if (config_.autoplay && !config_.replay) {
     // The bot's own draws are kept apart from the game's, so its skill leaves the game's alone.
     bot_ = std::make_unique<autoplay::AutoplayBot>(

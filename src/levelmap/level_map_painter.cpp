@@ -252,7 +252,10 @@ void Stamp(LevelMapPainter::Image& image, const LevelMapPainter::Glyphs& g, glm:
     for (int x = 0; x < g.width; ++x) {
       const int ix = at.x + x;
       if (ix < 0 || ix >= image.width) continue;
-      const float a = static_cast<float>(g.coverage[static_cast<size_t>(y * g.width + x)]) / 255.0f;
+      const float a =
+          static_cast<float>(g.coverage[static_cast<size_t>(y) * static_cast<size_t>(g.width) +
+                                        static_cast<size_t>(x)]) /
+          255.0f;
       uint8_t* px = &image.rgba[(static_cast<size_t>(iy) * image.width + ix) * 4];
       const float rgb[3] = {colour.r, colour.g, colour.b};
       for (int i = 0; i < 3; ++i) {
