@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "art/register_art_sprites.h"
 #include "platform/render/sprite_atlas.h"
 #include "platform/render/sprite_painter.h"
 #include "support/times_reporter.h"
@@ -45,6 +46,7 @@ class RatioReporter : public bench_support::TimesReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  RegisterArtSprites();  // the game's atlas, as the program draws it
   RatioReporter reporter;
   return bench_support::RunBenchmarks(argc, argv, reporter, [&] { reporter.PrintRatio(); });
 }

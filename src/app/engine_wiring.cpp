@@ -5,6 +5,7 @@
 
 #include "app/app_types.h"
 #include "arms/register_arms_types.h"
+#include "art/register_art_sprites.h"
 #include "levelflow/register_levelflow_types.h"
 #include "platform/analytics/analytics.h"
 #include "platform/analytics/json_lines_analytics_client.h"
@@ -104,6 +105,7 @@ void WireEngine(platform::Engine& engine, const Backends& backends) {
   AddOnce<platform::CameraRigSystem>(engine);
   platform::DebugShapeStore::Of(engine);
   // Names only: the atlas itself is drawn when the renderer first asks for it.
+  RegisterArtSprites();
   for (const std::string& name : platform::SpriteAtlas::Names()) {
     engine.assets().Declare(platform::AssetKind::Sprite, name);
   }

@@ -5,17 +5,15 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/services/log.h"
 
 namespace {
 
 constexpr glm::vec3 kWorldUp{0.0f, 1.0f, 0.0f};
 constexpr glm::vec3 kWorldRight{1.0f, 0.0f, 0.0f};
-
-float FrameSeconds() { return platform::Engine::Current().clock().deltaTime(); }
 
 float Clamp01(float v) { return std::max(0.0f, std::min(v, 1.0f)); }
 
@@ -146,13 +144,13 @@ platform::Routine PlayerArm::Pulse(size_t i) {
   const glm::vec3 peak = rest * kPulseScale;
   float t = 0.0f;
   do {
-    t += FrameSeconds() * kPulseRatePerSecond;
+    t += platform::Time::FrameSeconds() * kPulseRatePerSecond;
     if (armBones[i]) armBones[i]->SetLocalScale(glm::mix(rest, peak, Clamp01(t)));
     co_await platform::NextFrame();
   } while (t < 1.0f);
   t = 0.0f;
   do {
-    t += FrameSeconds() * kPulseRatePerSecond;
+    t += platform::Time::FrameSeconds() * kPulseRatePerSecond;
     if (armBones[i]) armBones[i]->SetLocalScale(glm::mix(peak, rest, Clamp01(t)));
     co_await platform::NextFrame();
   } while (t < 1.0f);

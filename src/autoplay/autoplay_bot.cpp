@@ -29,18 +29,7 @@ bool Shown(const platform::Ref<platform::SceneObject>& o) { return o && o->activ
 GateSteering::Fighter FighterOf(const PlayerBehaviour& player) {
   GateSteering::Fighter me;
   me.power = player.damage;
-  // A punch starts after the delay and once the last one is back, so the slower of the two
-  // paces the punches.
-  const float speed = player.Speed();
-  if (speed > 0.0f) {
-    const float travel = (player.punchAnimDelay + 1.0f / PlayerBehaviour::kForwardRatePerSecond +
-                          1.0f / PlayerBehaviour::kReturnRatePerSecond) /
-                             speed +
-                         PlayerBehaviour::kImpactHoldSeconds;
-    const float period =
-        std::max({player.attackDelay, travel, PlayerBehaviour::kPunchLeastSeconds});
-    me.rate = 1.0f / period;
-  }
+  if (const float period = player.PunchPeriodSeconds(); period > 0.0f) me.rate = 1.0f / period;
   Velka::Stats::StatsHandler* stats = Velka::Stats::StatsHandler::GetInstance();
   const std::optional<int> least = YearLossRule::LeastYear(player);
   if (stats && least) {
@@ -139,7 +128,7 @@ void AutoplayBot::Steer(platform::Engine& engine, platform::InputSystem& input) 
   platform::Transform* body = mover ? mover->player.get() : nullptr;
   const float width = static_cast<float>(engine.screenWidth());
   if (!body || mover->swerveRange <= 0.0f || mover->swerveSpeed <= 0.0f || width <= 0.0f) return;
-  const float pixelsPerUnit = width / (mover->swerveRange * 2.0f * mover->swerveSpeed);
+  const float pixelsPerUnit = mover->PixelsPerTrackUnit(engine.screenWidth());
 
   // The interface took the finger: lift it and try another height.
   if (pressing_ && input.currentPress() >= 0 && input.PressTaken(input.currentPress())) {

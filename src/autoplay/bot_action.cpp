@@ -67,6 +67,16 @@ std::string BuyPack(int id) {
                      id + 1, before - after, after, h->boughtCardLevel + 1, drawn);
 }
 
+// Clicks the first shown button at or under `control`: its own authored event does the rest.
+std::string Press(platform::SceneObject* control, BotAction::Kind kind) {
+  platform::Button* button =
+      control ? control->GetComponentInChildren<platform::Button>() : nullptr;
+  if (!button)
+    return fmt::format("could not {}: its control is not shown", BotAction::KindName(kind));
+  button->Click();
+  return "";
+}
+
 }  // namespace
 
 std::string BotAction::Apply() const {
@@ -76,10 +86,8 @@ std::string BotAction::Apply() const {
     case Kind::BuyPack:
       return BuyPack(arg);
     case Kind::CloseCardPanel:
-      // What the panel's close control does.
       if (Velka::Cards::CardsHandler* h = Velka::Cards::CardsHandler::GetInstance()) {
-        h->CloseBoughtCardPanel();
-        return "";
+        return Press(h->boughtCardButton.get(), kind);
       }
       return "could not CloseCardPanel: no card collection in this level";
     case Kind::CloseInfoPopup: {
@@ -98,8 +106,8 @@ std::string BotAction::Apply() const {
   if (!ui) return fmt::format("could not {}: no level interface", KindName(kind));
   switch (kind) {
     case Kind::HideLevelEndStats:
-      // What the panel's close control does.
-      if (platform::SceneObject* panel = ui->levelEndStats.get()) panel->SetActive(false);
+      // The panel's one control is its close control.
+      if (platform::SceneObject* panel = ui->levelEndStats.get()) return Press(panel, kind);
       break;
     case Kind::LoadNextLevel:
       ui->LoadNextLevel();

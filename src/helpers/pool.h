@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "helpers/pooled_object.h"
-#include "platform/core/engine.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 
 namespace Velka::Helpers {
 
@@ -75,7 +75,7 @@ class Pool {
   float busyDuration = 0;
 
  private:
-  static float Now() { return static_cast<float>(platform::Engine::Current().clock().time()); }
+  static float Now() { return static_cast<float>(platform::Time::GameSeconds()); }
   static platform::SceneObject& ObjectOf(T& t) {
     if constexpr (std::is_base_of_v<platform::SceneObject, T>)
       return t;

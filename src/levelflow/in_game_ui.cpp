@@ -13,10 +13,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input/input.h"
-#include "platform/input/input_system.h"
 #include "platform/services/log.h"
 #include "platform/services/random.h"
 #include "platform/ui/canvas.h"
@@ -128,16 +128,10 @@ void InGameUI::DebugKeys() {
 }
 
 bool InGameUI::PauseAskedByDesktop() {
-  if (platform::Input::GetKeyDown("Escape")) return true;
-  const auto* input = platform::Engine::Current().GetSystem<platform::InputSystem>();
-  if (!input) return false;
-  for (const auto& e : input->frameEvents()) {
-    if (e.event.type == platform::InputEventType::FocusLost) return true;
-  }
-  return false;
+  return platform::Input::GetKeyDown("Escape") || platform::Input::focusLost();
 }
 
-void InGameUI::SetTimeScale(float scale) { platform::Engine::Current().SetTimeScale(scale); }
+void InGameUI::SetTimeScale(float scale) { platform::Time::SetScale(scale); }
 
 void InGameUI::PlayClick() {
   if (audioManager) audioManager->Play("buttonClick", 0);
@@ -276,7 +270,7 @@ platform::Routine InGameUI::GeneratePrizeMoney() {
   bool coinsStarted = false;
   while (t < 1) {
     if (prizeMoneyText) prizeMoneyText->SetText(PrizeText(t, levelEndPrizeMoney));
-    t += platform::Engine::Current().clock().deltaTime() * kPrizeCountUpPerSecond;
+    t += platform::Time::FrameSeconds() * kPrizeCountUpPerSecond;
     co_await platform::NextFrame();
     if (!coinsStarted && t > 0.5f) {
       coinsStarted = true;
@@ -327,7 +321,7 @@ platform::Routine InGameUI::HandlePercentage(float percentage) {
     if (completedPercentageText) completedPercentageText->SetText(fmt::format("%{}", whole));
     p = shown;
     if (progressSlider) progressSlider->SetValue(shown);
-    t += platform::Engine::Current().clock().deltaTime();
+    t += platform::Time::FrameSeconds();
     co_await platform::NextFrame();
   }
 }

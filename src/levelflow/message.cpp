@@ -8,6 +8,7 @@
 #include "levelflow/message_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_loader.h"
+#include "platform/core/time.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/services/random.h"
 #include "platform/ui/canvas.h"
@@ -156,11 +157,10 @@ float Message::MoveProgress(const platform::EasingCurve& curve, float t) {
 platform::Routine Message::StartScale(TextLabel& label, glm::vec3 target, bool local,
                                       platform::EasingCurve curve) {
   // Runs on the copy itself, so it ends with it.
-  platform::Clock& clock = platform::Engine::Current().clock();
   Transform& tr = label.transform();
   float t = 0;
   do {
-    t += clock.deltaTime() * kLuckyPopSpeed;
+    t += platform::Time::FrameSeconds() * kLuckyPopSpeed;
     tr.SetLocalScale(target * std::min(t * t, 1.0f));
     co_await platform::NextFrame();
   } while (t < 1);
@@ -171,7 +171,7 @@ platform::Routine Message::StartScale(TextLabel& label, glm::vec3 target, bool l
   t = 0;
   float t1 = 0;
   while (t < 1) {
-    t += clock.deltaTime() * kLuckyRiseSpeed;
+    t += platform::Time::FrameSeconds() * kLuckyRiseSpeed;
     const glm::vec3 p = sp + (ep - sp) * std::clamp(MoveProgress(curve, t), 0.0f, 1.0f);
     if (local) {
       tr.SetLocalPosition(p);
@@ -179,7 +179,7 @@ platform::Routine Message::StartScale(TextLabel& label, glm::vec3 target, bool l
       tr.SetPosition(p);
     }
     if (t > kLuckyFadeFrom) {
-      t1 += clock.deltaTime() * kLuckyFadeSpeed;
+      t1 += platform::Time::FrameSeconds() * kLuckyFadeSpeed;
       label.SetColor(c0 + (Color::clear() - c0) * std::min(t1, 1.0f));
     }
     co_await platform::NextFrame();

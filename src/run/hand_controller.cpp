@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/core/engine.h"
 #include "platform/core/fields.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
 
@@ -52,7 +52,7 @@ void HandController::Sway() {
   const glm::quat q = origin_rotation * glm::angleAxis(glm::radians(-mx * intensity), kWorldUp) *
                       glm::angleAxis(glm::radians(my * intensity), kWorldRight);
   const glm::quat target(1.0f, 0.0f, 0.0f, q.z);  // w, x, y, z: only the roll is kept
-  const float dt = platform::Engine::Current().clock().deltaTime();
+  const float dt = platform::Time::FrameSeconds();
   const float t = std::clamp(dt * smooth, 0.0f, 1.0f);
   transform().SetLocalRotation(NormalisedBlend(transform().localRotation(), target, t));
 }

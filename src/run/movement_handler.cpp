@@ -8,14 +8,13 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/services/log.h"
 
 namespace {
 
 constexpr glm::vec3 kWorldUp{0.0f, 1.0f, 0.0f};
-
-float FrameSeconds() { return platform::Engine::Current().clock().deltaTime(); }
 
 // Min/max rather than std::clamp: a negative authored range must not be undefined behaviour.
 float ClampTo(float v, float lo, float hi) { return std::max(lo, std::min(v, hi)); }
@@ -36,7 +35,7 @@ void MovementHandler::OnFrame() {
 
   if (!inGameUI || !inGameUI->levelStarted || inGameUI->levelFinished) return;
 
-  transform().Translate(direction * speed * FrameSeconds(), true);
+  transform().Translate(direction * speed * platform::Time::FrameSeconds(), true);
 
   float heading = 0.0f;
   if (platform::Input::GetMouseButton(0) && canSwerve && player) heading = Swerve();
@@ -61,7 +60,7 @@ float MovementHandler::Swerve() {
   const float delta = pointerX - previous;
   lastPos = pointerX;
 
-  float step = delta / (static_cast<float>(screenWidth) / (swerveRange * 2.0f * swerveSpeed));
+  float step = delta / PixelsPerTrackUnit(screenWidth);
   if (std::isnan(step)) step = 0.0f;  // a zero-width screen with no drag
   glm::vec3 p = player->position();
   p.x = ClampTo(p.x + step, -swerveRange, swerveRange);
@@ -79,7 +78,7 @@ platform::Routine MovementHandler::DamageEnum() {
   // Pushed backwards, slowing to a stop as the curve rises from 0 to 1.
   float t = 0.0f;
   do {
-    t += FrameSeconds() / damageDuration;
+    t += platform::Time::FrameSeconds() / damageDuration;
     speed = -damageSpeed + damageSpeed * damageCurve.Evaluate(t);
     co_await platform::NextFrame();
   } while (t < 1.0f);
@@ -87,7 +86,7 @@ platform::Routine MovementHandler::DamageEnum() {
   // Back up to the run's speed over about a sixth of a second.
   t = 0.0f;
   do {
-    t += FrameSeconds() * kRecoverRatePerSecond;
+    t += platform::Time::FrameSeconds() * kRecoverRatePerSecond;
     speed = initSpeed * damageCurve.Evaluate(t);
     co_await platform::NextFrame();
   } while (t < 1.0f);

@@ -25,6 +25,11 @@ class MovementHandler : public platform::Component {
 
   /// Starts the knock-back, stopping one that is running. Any phase of the frame.
   void TakeDamage();
+  /// Pointer pixels of drag that move the character one unit across the track on a screen
+  /// `screenWidth` pixels wide (swerveSpeed 1 maps the screen's width onto the track's).
+  float PixelsPerTrackUnit(int screenWidth) const {
+    return static_cast<float>(screenWidth) / (swerveRange * 2.0f * swerveSpeed);
+  }
 
   void Describe(platform::Fields& f) override;
   void OnFirstFrame() override;

@@ -10,8 +10,8 @@
 #include "helpers/material_extensions.h"
 #include "helpers/number_extensions.h"
 #include "levelflow/message_manager.h"
-#include "platform/core/engine.h"
 #include "platform/core/fields.h"
+#include "platform/core/time.h"
 #include "platform/physics/physics.h"
 #include "platform/render/debug_shapes.h"
 #include "platform/services/log.h"
@@ -33,8 +33,7 @@ constexpr glm::vec3 kWorldBack{0.0f, 0.0f, -1.0f};
 constexpr glm::vec3 kWorldRight{1.0f, 0.0f, 0.0f};
 constexpr float kTargetPosGizmoRadius = 0.2f;
 
-float Now() { return static_cast<float>(platform::Engine::Current().clock().time()); }
-float FrameSeconds() { return platform::Engine::Current().clock().deltaTime(); }
+float Now() { return static_cast<float>(platform::Time::GameSeconds()); }
 
 void PlayEffect(const platform::Ref<platform::ParticleEffect>& fx) {
   if (fx) fx->Play();
@@ -266,7 +265,7 @@ platform::Routine PlayerBehaviour::DamageEnum() {
 
   float t = 0.0f;
   do {
-    t += FrameSeconds() * kFlashRatePerSecond;
+    t += platform::Time::FrameSeconds() * kFlashRatePerSecond;
     for (size_t i = 0; i < materials.size(); ++i) {
       MaterialExtensions::ColorLerp(materials, platform::Color::red(), t, kept[i],
                                     static_cast<int>(i));
@@ -278,7 +277,7 @@ platform::Routine PlayerBehaviour::DamageEnum() {
 
   t = 0.0f;
   do {
-    t += FrameSeconds() * kFlashRatePerSecond;
+    t += platform::Time::FrameSeconds() * kFlashRatePerSecond;
     for (size_t i = 0; i < materials.size(); ++i) {
       MaterialExtensions::ColorLerp(materials, kept[i], t, platform::Color::red(),
                                     static_cast<int>(i));

@@ -78,6 +78,10 @@ class PlayerBehaviour : public platform::Component, public IRunCharacter {
 
   /// Pace of a punch: the combined Rate × 0.2.
   float Speed() const { return speed * 0.2f; }
+  /// Seconds from one punch's start to the next at the current stats: a punch starts once the
+  /// delay has passed and the last one is back, so the slower of attackDelay and one punch's run
+  /// from wind-up to return (SetTargetEnum); 0 while Speed is not positive (no punch starts).
+  float PunchPeriodSeconds() const;
   /// Bones of the right arm's chain, also for left punches; 0 without a right arm.
   int BoneCount() const;
   /// Punches started this run, air punches included (read by the autoplay report).

@@ -8,7 +8,7 @@
 #include "helpers/number_extensions.h"
 #include "levelflow/audio_manager.h"
 #include "levelflow/message_manager.h"
-#include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/haptics/haptics.h"
 #include "platform/physics/physics.h"
 #include "platform/services/random.h"
@@ -26,15 +26,21 @@ constexpr float kPunchPitchSpread = 0.1f;
 // Damage is divided by this before the shake curve is read.
 constexpr float kShakeDamageScale = 10.0f;
 
-float Now() { return static_cast<float>(platform::Engine::Current().clock().time()); }
-float FrameSeconds() { return platform::Engine::Current().clock().deltaTime(); }
+float Now() { return static_cast<float>(platform::Time::GameSeconds()); }
 // As a timed wait judges it: frame times are float sums, so a hair short counts as reached.
 constexpr double kTimeEpsilon = 1e-6;
-bool TimeReached(double until) {
-  return platform::Engine::Current().clock().time() + kTimeEpsilon >= until;
-}
+bool TimeReached(double until) { return platform::Time::GameSeconds() + kTimeEpsilon >= until; }
 
 }  // namespace
+
+// Written next to the routine it sums up: wind-up, forward travel, return, the impact's hold.
+float PlayerBehaviour::PunchPeriodSeconds() const {
+  if (Speed() <= 0.0f) return 0.0f;
+  const float punch =
+      (punchAnimDelay + 1.0f / kForwardRatePerSecond + 1.0f / kReturnRatePerSecond) / Speed() +
+      kImpactHoldSeconds;
+  return std::max(attackDelay, punch);
+}
 
 void PlayerBehaviour::EndPunch() {
   xFunc = nullptr;
@@ -71,8 +77,7 @@ platform::Routine PlayerBehaviour::SetTargetEnum(platform::Ref<platform::Transfo
   if (windUpSeconds <= 0.0f) {
     co_await platform::NextFrame();
   } else {
-    const double windUpEnd =
-        platform::Engine::Current().clock().time() + static_cast<double>(windUpSeconds);
+    const double windUpEnd = platform::Time::GameSeconds() + static_cast<double>(windUpSeconds);
     co_await platform::Until(
         [this, windUpEnd] { return Speed() <= 0.0f || TimeReached(windUpEnd); });
   }
@@ -110,7 +115,7 @@ platform::Routine PlayerBehaviour::SetTargetEnum(platform::Ref<platform::Transfo
       paceLost = true;
       break;
     }
-    t += FrameSeconds() * Speed() * kForwardRatePerSecond;
+    t += platform::Time::FrameSeconds() * Speed() * kForwardRatePerSecond;
     if (checksTarget) {
       if (!damageable) {
         abandoned = true;
@@ -166,7 +171,7 @@ platform::Routine PlayerBehaviour::SetTargetEnum(platform::Ref<platform::Transfo
   // Return: the fist comes back towards the hand from wherever it got to.
   while (!paceLost && t > 0.0f) {
     if (Speed() <= 0.0f) break;
-    t -= FrameSeconds() * Speed() * kReturnRatePerSecond;
+    t -= platform::Time::FrameSeconds() * Speed() * kReturnRatePerSecond;
     arm = isRight ? rightArm.get() : leftArm.get();
     const glm::vec3 hand =
         arm && arm->handBone ? arm->handBone->position() : Component::transform().position();

@@ -7,6 +7,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/store/settings_store.h"
 #include "run/movement_handler.h"
 
@@ -51,7 +52,7 @@ void SwerveTutorial::OnFrame() {
     return;
   }
   Show(true);
-  swayTime_ += platform::Engine::Current().clock().unscaledDeltaTime();
+  swayTime_ += platform::Time::UnscaledFrameSeconds();
   const float period = swingSeconds > 0.0f ? swingSeconds : 1.0f;
   if (hand) {
     const float sway = std::sin(kTwoPi * swayTime_ / period) * swingPixels;

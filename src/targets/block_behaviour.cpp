@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -57,7 +57,7 @@ void BlockBehaviour::OnFirstFrame() { _hp = maxHP; }
 
 void BlockBehaviour::OnFrame() {
   if (_isDead) return;  // a disabled block gets no frames at all
-  const float dt = platform::Engine::Current().clock().deltaTime();
+  const float dt = platform::Time::FrameSeconds();
   _hp = std::clamp(_hp + hpRegen * dt, 0.0f, std::max(maxHP, 0.0f));
   UpdateUI();
 }

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "helpers/physics_extensions.h"
-#include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/render/debug_shapes.h"
 #include "platform/services/log.h"
 #include "platform/services/random.h"
@@ -23,8 +23,6 @@ namespace {
 
 constexpr glm::vec3 kWorldBack{0.0f, 0.0f, -1.0f};
 constexpr glm::vec3 kWorldUp{0.0f, 1.0f, 0.0f};
-
-float FrameSeconds() { return platform::Engine::Current().clock().deltaTime(); }
 
 // The nearest whole number, halves away from zero, with no sign on a rounded zero.
 std::string WholeText(float v) {
@@ -116,7 +114,7 @@ void EnemyBehaviour::SightCheck() {
 }
 
 void EnemyBehaviour::Walk() {
-  const float dt = FrameSeconds();
+  const float dt = platform::Time::FrameSeconds();
   if (anim) anim->SetBool("isRunning", (xSpeed + zSpeed) != 0.0f);
   moveTimer += xSpeed * dt;
   // Ping-pong of the phase over [0, 1]: out in one pass, back in the next.

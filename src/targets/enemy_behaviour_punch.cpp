@@ -2,7 +2,7 @@
 // placement. Kept apart from the enemy's life because the punch is one long routine.
 #include "arms/punch_path.h"
 #include "levelflow/audio_manager.h"
-#include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/haptics/haptics.h"
 #include "platform/services/random.h"
 #include "targets/enemy_behaviour.h"
@@ -11,8 +11,6 @@ namespace {
 
 // The direction handed to the character when the punching arm has gone: towards it.
 constexpr glm::vec3 kStrikeFallbackDir{0.0f, 0.0f, -1.0f};
-
-float FrameSeconds() { return platform::Engine::Current().clock().deltaTime(); }
 
 }  // namespace
 
@@ -54,7 +52,7 @@ platform::Routine EnemyBehaviour::PunchEnum(bool isRight) {
       paceLost = true;
       break;
     }
-    t += FrameSeconds() * punchSpeed * kStrikePaceFactor;
+    t += platform::Time::FrameSeconds() * punchSpeed * kStrikePaceFactor;
     // The character must still be in the fan: otherwise the fist turns back in this frame.
     const int found = Sight();
     platform::Collider* body = target ? target->Collider() : nullptr;
@@ -84,7 +82,7 @@ platform::Routine EnemyBehaviour::PunchEnum(bool isRight) {
 
   // The return: from wherever the fist got to, back towards the hand.
   while (!paceLost && t > 0.0f && punchSpeed > 0.0f) {
-    t -= FrameSeconds() * punchSpeed;
+    t -= platform::Time::FrameSeconds() * punchSpeed;
     aim = aimPoint(aim);
     const glm::vec3 hand =
         arm && arm->handBone ? arm->handBone->position() : transform().position();

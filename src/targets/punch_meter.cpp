@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/core/engine.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/physics/force_mode.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/services/log.h"
@@ -55,7 +55,7 @@ void PunchMeter::OnFirstFrame() {
 
 void PunchMeter::OnFrame() {
   if (_isDead || !(_hp < maxHp)) return;
-  ChangeHealth(hpRegen * platform::Engine::Current().clock().deltaTime());
+  ChangeHealth(hpRegen * platform::Time::FrameSeconds());
 }
 
 void PunchMeter::OnDestroy() {

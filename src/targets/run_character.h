@@ -1,7 +1,8 @@
 // IRunCharacter: the player's character as targets see it: it takes a block's touch damage,
 // hears that a gate changed a stat, and its position drives the gates' texture effect. Targets
 // find the first active one in the level at run time and keep a Ref to it, so they build before
-// the player does; the player's component only has to implement this.
+// the player does; the player's component only has to implement this (the component index lists
+// it by this registered base).
 #pragma once
 
 #include "platform/core/ref.h"

@@ -21,6 +21,7 @@
 #include "platform/ui/rect_transform.h"
 #include "progression/currencies/currencies_handler.h"
 #include "progression/stored_state/save_load_manager.h"
+#include "support/coin_handler_scene.h"
 #include "support/engine_fixture.h"
 #include "support/scratch_dir.h"
 
@@ -28,17 +29,19 @@ namespace levelflow_testing {
 
 inline constexpr int kLevelCount = 12;
 
-inline constexpr const char* kLevel = R"({"objects": [
+inline const std::string kLevel =
+    R"({"objects": [
   {"prefab": "ui/level_interface", "id": "ui", "children": [
     {"id": "icon", "name": "Floating Icon", "active": false, "components": [
       {"type": "RectTransform", "fields": {"sizeDelta": [80, 80]}},
       {"type": "Image", "fields": {"sprite": "coin", "raycastTarget": false}}]}]},
-  {"id": "coins", "name": "Coins", "components": [{"type": "CurrenciesHandler", "fields": {
-    "canvas": "#ui@Canvas", "floatingIcon": "#icon@Image",
-    "currencies": [{"name": "Coins", "type": "Coins", "icon": "coin",
+  )" +
+    testing_support::CoinHandlerObject("coins",
+                                       R"("canvas": "#ui@Canvas", "floatingIcon": "#icon@Image")",
+                                       R"("icon": "coin",
                     "amountText": "#ui/Top Bar/Coin Counter/Coin Amount@TextLabel",
-                    "iconTarget": "#ui/Top Bar/Coin Counter/Coin Icon"}]}}]}
-]})";
+                    "iconTarget": "#ui/Top Bar/Coin Counter/Coin Icon")") +
+    "]}";
 
 class LevelFlowFixture : public testing_support::EngineFixture {
  protected:

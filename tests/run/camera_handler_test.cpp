@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_loader.h"
+#include "platform/services/log.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -120,8 +121,12 @@ TEST_F(CameraHandlerTest, FieldOfViewEasesToTheTargetAndBackToTheOneAtCreation) 
 TEST_F(CameraHandlerTest, AChangeOfViewOutlivingItsRigWritesNothing) {
   handler->SetFOV(30.0f);
   scene().DestroyImmediate(rig->object());
+  Log::ClearCaptured();
   RunFrames(15);  // the tween runs on; its writes find no rig
-  SUCCEED();
+  // A write that reached the rig would throw in the tween's routine, which the engine logs.
+  for (const Log::Entry& e : Log::Captured()) {
+    EXPECT_NE(e.level, Log::Level::Error) << e.text;
+  }
 }
 
 }  // namespace

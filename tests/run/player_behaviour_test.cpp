@@ -404,6 +404,41 @@ TEST_F(PlayerBehaviourTest, PunchTimingFollowsTheRate) {
   }
 }
 
+// The period the bot plans with (PunchPeriodSeconds) is the one the punches keep, start to start,
+// whichever of its parts is the longest.
+TEST_F(PlayerBehaviourTest, PunchesStartOnePunchPeriodApart) {
+  struct Case {
+    const char* what;
+    float rate;
+    float attackRate;  // 0: as the rate derives it
+  };
+  const Case cases[] = {
+      {"the punch's own run", 5, 0}, {"a quick rate", 20, 0}, {"the delay", 5, 0.5f}};
+  // Each wait of the punch ends on a frame: the next start may come a few frames late.
+  constexpr float kLateFrames = 4.0f / 60.0f;
+  flow->StartLevel();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetStat(StatTypes::Rate, c.rate);
+    if (c.attackRate > 0) player->SetAttackRate(c.attackRate);
+    const float period = player->PunchPeriodSeconds();
+    ASSERT_GT(period, 0.0f);
+    std::vector<float> starts;
+    bool was = player->isAttacking;
+    for (int i = 0; i < 600 && starts.size() < 3; ++i) {
+      RunFrames(1);
+      if (player->isAttacking && !was) starts.push_back(player->lastAttackTime);
+      was = player->isAttacking;
+    }
+    ASSERT_EQ(starts.size(), 3u);
+    const float apart = starts[2] - starts[1];  // the first may follow a punch of the last case
+    EXPECT_GE(apart, period - 1e-4f);
+    EXPECT_LE(apart, period + kLateFrames);
+  }
+  SetStat(StatTypes::Rate, 0);
+  EXPECT_EQ(player->PunchPeriodSeconds(), 0.0f) << "no pace, no punch";
+}
+
 TEST_F(PlayerBehaviourTest, AfterAnimationThePunchingArmReachesForTheAimPoint) {
   MakeTarget("Target", 3.0f);
   flow->StartLevel();

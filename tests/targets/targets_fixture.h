@@ -12,6 +12,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/type_registry.h"
+#include "support/coin_handler_scene.h"
 #include "support/engine_fixture.h"
 #include "targets/run_character.h"
 
@@ -75,23 +76,7 @@ class TargetsTest : public testing_support::EngineFixture {
   static constexpr const char* kCharacter =
       R"({"id": "character", "name": "Character", "components": [{"type": "TestCharacter"}]})";
   /// A coin counter on an overlay canvas, the icon and piece templates and the handler.
-  static constexpr const char* kCurrencies = R"(
-      {"id": "canvas", "name": "Canvas",
-       "components": [{"type": "RectTransform"},
-                      {"type": "Canvas", "fields": {"referenceResolution": [1080, 1920]}}],
-       "children": [
-         {"id": "counter", "name": "Counter",
-          "components": [{"type": "RectTransform", "fields": {"anchoredPosition": [200, 400]}},
-                         {"type": "TextLabel"},
-                         {"type": "Animator", "fields": {"controller": "ui_pop_animator"}}]},
-         {"prefab": "coin_icon", "id": "icon", "active": false}]},
-      {"prefab": "coin_piece", "id": "piece", "active": false},
-      {"id": "handler", "name": "Currencies",
-       "components": [{"type": "CurrenciesHandler", "fields": {
-         "canvas": "#canvas", "floatingIcon": "#icon",
-         "currencies": [{"name": "Coin", "type": "Coins", "icon": "coin", "multiplier": 1,
-                         "amountText": "#counter", "anim": "#counter",
-                         "pieceTemplate": "#piece", "iconTarget": "#counter"}]}}]})";
+  inline static const std::string kCurrencies = testing_support::CoinCounterObjects();
   static constexpr const char* kRecorder =
       R"({"id": "rec", "name": "Recorder", "components": [{"type": "Recorder"}]})";
 };

@@ -102,7 +102,8 @@ void Scene::DestroyImmediate(SceneObject& object) {
   // Children first, so a parent's OnDestroy still finds nothing half gone above it.
   const std::vector<Transform*> children = object.transform().children_;
   for (Transform* child : children) DestroyImmediate(child->object());
-  for (auto& c : object.components_) KillComponent(*c);
+  // Index loop: an OnDestroy may add a component (refused, but it may move the list).
+  for (size_t i = 0; i < object.components_.size(); ++i) KillComponent(*object.components_[i]);
   object.transform().DetachFromParent();
   KillObject(object);
 }
@@ -144,15 +145,6 @@ void Scene::GetRootObjects(std::vector<SceneObject*>& out) const {
 
 void Scene::OnComponentAttached(Component& c) {
   c.creationOrder_ = nextCreationOrder_++;
-  if (c.object_->destroyed_) {
-    // Added to an object already destroyed: it goes with it, and no hook list may keep it.
-    Log::Error("AddComponent: '" + c.object_->name() + "' is destroyed; " +
-               std::string(c.typeName_) + " is not added");
-    c.destroyed_ = true;
-    c.Kill();
-    dirty_ = true;
-    return;
-  }
   for (Hook h : {kHookFrame, kHookPhysicsStep, kHookAfterAnimation, kHookDrawDebug}) {
     if (c.hookMask_ & h) hookLists_[HookIndex(h)].push_back(&c);
   }

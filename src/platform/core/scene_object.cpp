@@ -44,7 +44,10 @@ void SceneObject::SetActive(bool active) {
 
 Component* SceneObject::AddComponentByName(std::string_view typeName) {
   const ComponentType* type = TypeRegistry::Get().Find(typeName);
-  if (!type) return nullptr;
+  if (!type) {
+    throw std::logic_error("AddComponent: '" + name_ + "' cannot take '" + std::string(typeName) +
+                           "': no component type is registered by that name");
+  }
   return &Attach(type->make(), *type);
 }
 
@@ -52,13 +55,18 @@ Component& SceneObject::AddMadeComponent(std::unique_ptr<Component> c, const Com
   return Attach(std::move(c), type);
 }
 
-const ComponentType& SceneObject::RequireType(const std::type_info& type) {
+const ComponentType& SceneObject::RequireType(const std::type_info& type) const {
   if (const ComponentType* t = TypeRegistry::Get().Find(std::type_index(type))) return *t;
-  throw std::logic_error(std::string("AddComponent: ") + type.name() +
-                         " is not a registered component type (register it at start-up)");
+  throw std::logic_error("AddComponent: '" + name_ + "' cannot take " + type.name() +
+                         ": not a registered component type (register it at start-up)");
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> c, const ComponentType& type) {
+  if (destroyed_) {
+    // Nothing to add it to, and no hook list may keep it.
+    throw std::logic_error("AddComponent: '" + name_ + "' is destroyed; " + type.name +
+                           " is not added");
+  }
   c->object_ = this;
   c->type_ = &type;
   c->typeName_ = type.name;

@@ -42,11 +42,15 @@ class SceneObject : public Object {
   void KeepAcrossLoads() { keepAcrossLoads_ = true; }
   bool keptAcrossLoads() const { return keepAcrossLoads_; }
 
-  /// Adds a component of type T (its OnCreate runs now when the object is active). T must be
-  /// registered with the TypeRegistry: an unregistered type throws std::logic_error.
+  // A component that cannot be added — its type is not registered with the TypeRegistry, or
+  // this object is destroyed — is not added, by any of the three: each throws std::logic_error
+  // naming the object and the type. From a hook, the engine logs that and the frame goes on.
+
+  /// Adds a component of type T (its OnCreate runs now when the object is active).
   template <class T, class... Args>
   T& AddComponent(Args&&... args);
-  /// Adds a component made by the type registry from its name; nullptr for an unknown name.
+  /// Adds a component made by the type registry from its registered name ("Rigidbody"); never
+  /// null.
   Component* AddComponentByName(std::string_view typeName);
   /// Adds `c`, made by `type.make()` and already filled in (the loader reads and checks a file
   /// into its components before the level is built).
@@ -68,7 +72,7 @@ class SceneObject : public Object {
   static bool IsDestroyed(const Component& c);  // out of line: Component is incomplete here
   SceneObject(Scene& scene, std::string name);
   /// The registered type of `type`, or a std::logic_error naming it.
-  static const ComponentType& RequireType(const std::type_info& type);
+  const ComponentType& RequireType(const std::type_info& type) const;
   Component& Attach(std::unique_ptr<Component> c, const ComponentType& type);
   void RemoveDestroyedComponents();
 

@@ -1,6 +1,8 @@
 // The static front: each query forwards to the current engine's InputSystem.
 #include "platform/input/input.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 
@@ -70,6 +72,15 @@ bool Input::GetKey(std::string_view key) {
 bool Input::GetKeyUp(std::string_view key) {
   const InputSystem* s = System();
   return s && s->KeyUp(key);
+}
+
+bool Input::focusLost() {
+  const InputSystem* s = System();
+  if (!s) return false;
+  const auto& events = s->frameEvents();
+  return std::any_of(events.begin(), events.end(), [](const SampledInputEvent& e) {
+    return e.event.type == InputEventType::FocusLost;
+  });
 }
 
 bool Input::pointerVisible() {

@@ -38,6 +38,9 @@ class Input {
   static bool GetKey(std::string_view key);
   static bool GetKeyUp(std::string_view key);
 
+  /// True on the frame the window loses focus (the game pauses then).
+  static bool focusLost();
+
   /// Whether the system pointer is shown over the window (default true).
   static bool pointerVisible();
   static void SetPointerVisible(bool visible);

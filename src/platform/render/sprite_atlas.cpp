@@ -1,15 +1,12 @@
-// The atlas image and its lookup. Each sprite set describes its drawings; they are packed, then
-// each is painted on its own canvas and copied to its place.
+// The atlas image and its lookup. The engine's shapes and each added sprite set describe their
+// drawings; they are packed, then each is painted on its own canvas and copied to its place.
 #include "platform/render/sprite_atlas.h"
 
+#include <algorithm>
 #include <set>
+#include <stdexcept>
 
 #include "platform/render/atlas_packer.h"
-#include "platform/render/card_art_sprites.h"
-#include "platform/render/card_frame_sprites.h"
-#include "platform/render/face_sprites.h"
-#include "platform/render/icon_sprites.h"
-#include "platform/render/interface_sprites.h"
 #include "platform/render/sprite_drawing.h"
 #include "platform/services/log.h"
 
@@ -32,6 +29,17 @@ void Checker(SpritePainter& p) {
   }
 }
 
+// The added sets and what is known of them; one game thread, so no lock.
+struct Sources {
+  std::vector<SpriteAtlas::Source> sets;
+  std::vector<std::string> names;  // empty until asked for, and again after a set is added
+  bool drawn = false;              // Get() has drawn the atlas
+};
+Sources& Added() {
+  static Sources sources;
+  return sources;
+}
+
 std::vector<SpriteDrawing> AllDrawings() {
   std::vector<SpriteDrawing> all;
   all.push_back(
@@ -42,18 +50,28 @@ std::vector<SpriteDrawing> AllDrawings() {
                    const float half = kCircleSize * 0.5f;
                    p.Fill(SdfShape::Circle({half, half}, half - 1), Color::white());
                  }});
-  InterfaceSprites::Append(all);
-  IconSprites::Append(all);
-  FaceSprites::Append(all);
-  CardFrameSprites::Append(all);
-  CardArtSprites::Append(all);
+  for (const SpriteAtlas::Source source : Added().sets) source(all);
   return all;
 }
 
 }  // namespace
 
+void SpriteAtlas::AddSource(Source source) {
+  Sources& added = Added();
+  if (std::find(added.sets.begin(), added.sets.end(), source) != added.sets.end()) return;
+  if (added.drawn) {
+    throw std::logic_error(
+        "SpriteAtlas::AddSource: the atlas is already drawn; add sprite sets before it is");
+  }
+  added.sets.push_back(source);
+  added.names.clear();
+}
+
 const SpriteAtlas& SpriteAtlas::Get() {
-  static const SpriteAtlas atlas;
+  static const SpriteAtlas atlas = [] {
+    Added().drawn = true;
+    return SpriteAtlas();
+  }();
   return atlas;
 }
 
@@ -64,11 +82,10 @@ SpriteAtlas SpriteAtlas::Draw() {
 }
 
 const std::vector<std::string>& SpriteAtlas::Names() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> all;
-    for (const SpriteDrawing& d : AllDrawings()) all.push_back(d.name);
-    return all;
-  }();
+  std::vector<std::string>& names = Added().names;
+  if (names.empty()) {
+    for (const SpriteDrawing& d : AllDrawings()) names.push_back(d.name);
+  }
   return names;
 }
 

@@ -1,8 +1,9 @@
-// SpriteAtlas: every sprite of the game, drawn procedurally into one RGBA image (no image files
-// in git), with each sprite's rectangle by name. The layout is worked out at once from the
-// sprites' sizes; the pixels are painted the first time someone asks for them (a renderer that
-// uploads the image), so a headless run that never draws never paints. The asset catalogue is
-// told every name, so data files may name them.
+// SpriteAtlas: every sprite, drawn procedurally into one RGBA image (no image files in git), with
+// each sprite's rectangle by name. The engine draws only its own plain shapes (white, circle, the
+// placeholder); the game adds its art as sprite sets before the atlas is made. The layout is
+// worked out at once from the sprites' sizes; the pixels are painted the first time someone asks
+// for them (a renderer that uploads the image), so a headless run that never draws never paints.
+// The asset catalogue is told every name, so data files may name them.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,8 @@
 
 namespace platform {
 
+struct SpriteDrawing;
+
 struct SpriteRect {
   int x = 0, y = 0, width = 0, height = 0;  // pixels in the atlas, (x, y) its top-left corner
   /// Nine-slice borders in pixels (left, bottom, right, top); zero for sprites drawn whole.
@@ -23,11 +26,20 @@ struct SpriteRect {
 
 class SpriteAtlas {
  public:
-  /// The game's atlas, laid out once on first use and painted once on the first pixels().
+  /// A set of sprites: appends its drawings to `out`, the same ones in the same order every call.
+  using Source = void (*)(std::vector<SpriteDrawing>& out);
+
+  /// Adds a set of sprites, drawn after the engine's own shapes and the sets added before it;
+  /// adding a set again adds nothing. Call before the atlas is first made (the wiring does): a
+  /// new set added after Get() has made it throws std::logic_error.
+  static void AddSource(Source source);
+  /// The atlas of the engine's shapes and every added set, laid out once on first use and
+  /// painted once on the first pixels().
   static const SpriteAtlas& Get();
   /// A freshly laid out and painted atlas (Get() keeps one); the same bytes every time.
   static SpriteAtlas Draw();
-  /// Every sprite name the atlas draws, in drawing order, known without drawing anything.
+  /// Every sprite name the atlas draws, in drawing order, known without drawing anything; valid
+  /// until the next AddSource.
   static const std::vector<std::string>& Names();
 
   static constexpr int kPadding = 2;     // pixels between sprites and at the image edge

@@ -1,6 +1,6 @@
 // SpriteDrawing: one sprite of the atlas as its drawers describe it: name, size in pixels,
-// nine-slice borders and the function that paints it. Made by the sprite sets (interface, icons,
-// faces, card frames), read once by SpriteAtlas.
+// nine-slice borders and the function that paints it. Made by the sprite sets added to the
+// atlas (the engine's own shapes and the game's art), read once by SpriteAtlas.
 #pragma once
 
 #include <functional>

@@ -7,6 +7,7 @@
 
 #include "helpers/vector_extensions.h"
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/services/log.h"
 #include "platform/services/random.h"
 #include "platform/ui/rect_transform.h"
@@ -253,7 +254,6 @@ bool CurrenciesHandler::Land(uint64_t id) {
 platform::Routine CurrenciesHandler::MoveCurrencyEnum(uint64_t id, size_t currency,
                                                       glm::vec3 target, int64_t share,
                                                       Ref<Rigidbody> piece, glm::vec3 start) {
-  platform::Clock& clock = Engine::Current().clock();
   const bool fromPiece = static_cast<bool>(piece);
   if (fromPiece) {
     const float tumble = Random::Range(kTumbleMinSeconds, kTumbleMaxSeconds) + kTumbleExtraSeconds;
@@ -284,7 +284,7 @@ platform::Routine CurrenciesHandler::MoveCurrencyEnum(uint64_t id, size_t curren
     const glm::vec3 b{spread.x, spread.y, 0.0f};
     float t = 0;
     do {
-      t += clock.unscaledDeltaTime() * kBurstSpeed;
+      t += platform::Time::UnscaledFrameSeconds() * kBurstSpeed;
       if (icon) icon->transform().SetLocalPosition(p0 + (b - p0) * outBack.Evaluate(t));
       co_await platform::NextFrame();
     } while (t < 1);
@@ -295,7 +295,7 @@ platform::Routine CurrenciesHandler::MoveCurrencyEnum(uint64_t id, size_t curren
     const glm::vec3 p0 = icon ? icon->transform().localPosition() : start;
     float t = 0;
     do {
-      t += clock.unscaledDeltaTime() * kFlightSpeed;
+      t += platform::Time::UnscaledFrameSeconds() * kFlightSpeed;
       if (icon) icon->transform().SetLocalPosition(p0 + (target - p0) * inSine.Evaluate(t));
       co_await platform::NextFrame();
     } while (t < 1);

@@ -12,14 +12,14 @@
 #include "platform/core/scene_dump.h"
 #include "platform/core/scene_loader.h"
 #include "reflection_test_types.h"
-#include "support/engine_fixture.h"
+#include "support/core_fixture.h"
 
 using namespace platform;
 using namespace reflection_test;
 
 namespace {
 
-class AssetCatalogueTest : public testing_support::EngineFixture {
+class AssetCatalogueTest : public testing_support::CoreFixture {
  protected:
   AssetCatalogueTest() {
     RegisterReflectionTestTypes();

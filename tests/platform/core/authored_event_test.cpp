@@ -8,14 +8,14 @@
 #include "platform/core/engine.h"
 #include "platform/services/log.h"
 #include "reflection_test_types.h"
-#include "support/engine_fixture.h"
+#include "support/core_fixture.h"
 
 using namespace platform;
 using namespace reflection_test;
 
 namespace {
 
-class AuthoredEventTest : public testing_support::EngineFixture {
+class AuthoredEventTest : public testing_support::CoreFixture {
  protected:
   AuthoredEventTest() { RegisterReflectionTestTypes(); }
 };

@@ -11,7 +11,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
-#include "support/engine_fixture.h"
+#include "support/core_fixture.h"
 
 using namespace platform;
 
@@ -37,7 +37,7 @@ class Recorder : public ComponentListener {
   }
 };
 
-class ComponentIndexTest : public testing_support::EngineFixture {
+class ComponentIndexTest : public testing_support::CoreFixture {
  protected:
   ComponentIndexTest() { scene().componentIndex().Subscribe<Shape>(recorder); }
   ~ComponentIndexTest() override { scene().componentIndex().Unsubscribe(recorder); }

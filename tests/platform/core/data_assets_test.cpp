@@ -8,14 +8,14 @@
 #include "platform/core/load_error.h"
 #include "platform/core/scene_loader.h"
 #include "reflection_test_types.h"
-#include "support/engine_fixture.h"
+#include "support/core_fixture.h"
 
 using namespace platform;
 using namespace reflection_test;
 
 namespace {
 
-class DataAssetsTest : public testing_support::EngineFixture {
+class DataAssetsTest : public testing_support::CoreFixture {
  protected:
   DataAssetsTest() {
     RegisterReflectionTestTypes();

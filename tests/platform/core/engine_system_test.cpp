@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +13,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/ref.h"
 #include "platform/services/log.h"
-#include "support/engine_fixture.h"
+#include "support/core_fixture.h"
+#include "support/scratch_dir.h"
 
 using namespace platform;
 
@@ -44,12 +47,19 @@ class PhaseRecorder : public EngineSystem {
   int order_;
 };
 
-class EngineSystemTest : public testing_support::EngineFixture {
+class EngineSystemTest : public testing_support::CoreFixture {
  protected:
   EngineSystemTest() { gTrace.clear(); }
 };
 
 TEST_F(EngineSystemTest, PhasesRunInFrameOrderAndSystemsByOrderWithinEach) {
+  // Assets of one empty level: the game's own levels need the game's types.
+  const testing_support::ScratchDir assets("engine_system");
+  std::filesystem::create_directories(assets.path() / "scenes");
+  std::ofstream(assets.path() / "scenes" / "build.json") << R"(["scenes/empty.json"])";
+  std::ofstream(assets.path() / "scenes" / "empty.json") << R"({"objects": []})";
+  engine.reset();
+  engine = std::make_unique<Engine>(assets.path());
   engine->AddSystem(std::make_unique<PhaseRecorder>("late", 500));
   engine->AddSystem(std::make_unique<PhaseRecorder>("early", 100));
   engine->AddSystem(std::make_unique<PhaseRecorder>("early2", 100));  // same order: as added
@@ -63,7 +73,7 @@ TEST_F(EngineSystemTest, PhasesRunInFrameOrderAndSystemsByOrderWithinEach) {
   EXPECT_EQ(gTrace, expected);
 
   gTrace.clear();
-  engine->LoadSceneImmediate(0);
+  engine->LoadSceneImmediate(0);  // the one scene of a core-only build list
   EXPECT_EQ(gTrace, (std::vector<std::string>{"early.LevelUnloaded", "early2.LevelUnloaded",
                                               "late.LevelUnloaded", "early.LevelLoaded",
                                               "early2.LevelLoaded", "late.LevelLoaded"}));

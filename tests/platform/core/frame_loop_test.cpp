@@ -1,4 +1,5 @@
-// The frame order, hook opt-in, first-frame rules, the clock and exceptions from hooks.
+// The frame order, hook opt-in, first-frame rules, the clock and its front door, and exceptions
+// from hooks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,9 +7,10 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/ref.h"
+#include "platform/core/time.h"
 #include "platform/core/type_registry.h"
 #include "platform/services/log.h"
-#include "support/engine_fixture.h"
+#include "support/core_fixture.h"
 
 using namespace platform;
 
@@ -105,7 +107,7 @@ class PhysicsRecorder : public EngineSystem {
   void Render() override { gTrace.push_back("render"); }
 };
 
-class FrameLoopTest : public testing_support::EngineFixture {
+class FrameLoopTest : public testing_support::CoreFixture {
  protected:
   FrameLoopTest() { gTrace.clear(); }
 };
@@ -224,6 +226,20 @@ TEST_F(FrameLoopTest, PhysicsStepsFollowScaledTime) {
   EXPECT_EQ(steps(60), 0) << "a paused game runs no physics step";
   EXPECT_FLOAT_EQ(engine->clock().deltaTime(), 0.0f);
   EXPECT_GT(engine->clock().unscaledDeltaTime(), 0.0f);
+}
+
+TEST_F(FrameLoopTest, TheTimeFrontDoorReadsAndSetsTheCurrentEnginesClock) {
+  Time::SetScale(0.5f);
+  engine->Frame(0.1f);
+  EXPECT_FLOAT_EQ(Time::FrameSeconds(), 0.05f);
+  EXPECT_FLOAT_EQ(Time::UnscaledFrameSeconds(), 0.1f);
+  EXPECT_FLOAT_EQ(Time::StepSeconds(), 0.01f) << "the step follows the scale";
+  EXPECT_NEAR(Time::GameSeconds(), 0.05, 1e-6);
+  EXPECT_NEAR(Time::RealSeconds(), 0.1, 1e-6);
+  engine.reset();
+  EXPECT_EQ(Time::FrameSeconds(), 0.0f) << "with no engine no time passes";
+  EXPECT_EQ(Time::GameSeconds(), 0.0);
+  Time::SetScale(2.0f);  // and there is nothing to set
 }
 
 TEST_F(FrameLoopTest, AStallIsCappedToAThirdOfASecond) {

@@ -9,7 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
 #include "platform/services/log.h"
-#include "support/engine_fixture.h"
+#include "support/core_fixture.h"
 
 using namespace platform;
 
@@ -42,7 +42,7 @@ class Caller : public Component {
   void Describe(Fields& f) override { f.Method("Ring", &Caller::Ring); }
 };
 
-class RoutineTest : public testing_support::EngineFixture {
+class RoutineTest : public testing_support::CoreFixture {
  public:
   Owner& owner = scene().CreateObject("Owner").AddComponent<Owner>();
   std::vector<std::string> log;

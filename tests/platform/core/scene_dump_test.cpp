@@ -9,14 +9,14 @@
 #include "platform/core/scene_loader.h"
 #include "platform/core/transform.h"
 #include "reflection_test_types.h"
-#include "support/engine_fixture.h"
+#include "support/core_fixture.h"
 
 using namespace platform;
 using namespace reflection_test;
 
 namespace {
 
-class SceneDumpTest : public testing_support::EngineFixture {
+class SceneDumpTest : public testing_support::CoreFixture {
  protected:
   SceneDumpTest() { RegisterReflectionTestTypes(); }
 };

@@ -7,7 +7,7 @@
 #include "platform/core/load_error.h"
 #include "platform/core/scene_loader.h"
 #include "reflection_test_types.h"
-#include "support/engine_fixture.h"
+#include "support/core_fixture.h"
 
 using namespace platform;
 using namespace reflection_test;
@@ -117,7 +117,7 @@ const BadCase kCases[] = {
      "/components/0/fields/count", "a whole number"},
 };
 
-class SceneLoaderErrorTest : public testing_support::EngineFixture,
+class SceneLoaderErrorTest : public testing_support::CoreFixture,
                              public ::testing::WithParamInterface<BadCase> {
  protected:
   SceneLoaderErrorTest() {

@@ -10,7 +10,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/services/log.h"
 #include "reflection_test_types.h"
-#include "support/engine_fixture.h"
+#include "support/core_fixture.h"
 
 using namespace platform;
 using namespace reflection_test;
@@ -36,7 +36,7 @@ class SceneSwitcher : public Component {
   }
 };
 
-class SceneLoaderTest : public testing_support::EngineFixture {
+class SceneLoaderTest : public testing_support::CoreFixture {
  protected:
   SceneLoaderTest() {
     RegisterReflectionTestTypes();

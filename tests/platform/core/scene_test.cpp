@@ -1,6 +1,8 @@
 // Scene objects: lookups, destruction and Ref liveness, keeping across loads.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,7 @@
 #include "platform/core/scene_loader.h"
 #include "platform/core/type_registry.h"
 #include "platform/services/log.h"
-#include "support/engine_fixture.h"
+#include "support/core_fixture.h"
 
 using namespace platform;
 
@@ -38,6 +40,15 @@ class Dropper : public Component {
   void OnDestroy() override { object().scene().CreateObject("Dropped"); }
 };
 
+// Tries to leave more of itself behind on its own object when it goes, which is refused.
+class Grower : public Component {
+ public:
+  static constexpr int kTries = 16;  // enough to move the object's component list in memory
+  void OnDestroy() override {
+    for (int i = 0; i < kTries; ++i) object().AddComponent<Marker>();
+  }
+};
+
 std::vector<std::string> gLife;  // outside the components: read after their memory is gone
 
 // Records its hooks by object name, and can pass destruction on to others from its OnDestroy.
@@ -55,7 +66,7 @@ class Lifecycle : public Component {
   }
 };
 
-class SceneTest : public testing_support::EngineFixture {
+class SceneTest : public testing_support::CoreFixture {
  protected:
   SceneTest() {
     gLife.clear();
@@ -155,13 +166,12 @@ TEST_F(SceneTest, ADestroyedObjectTakesNoParentChildrenOrComponents) {
   child.transform().SetParent(&dead.transform());
   dead.transform().SetParent(&live.transform());  // its memory goes at the end of the frame
   platform::TypeRegistry::Get().RegisterComponent<Ticker>("SceneTestTicker");
-  dead.AddComponent<Ticker>().frames = &frames;
+  EXPECT_THROW(dead.AddComponent<Ticker>().frames = &frames, std::logic_error);
   RunFrames(2);
   EXPECT_EQ(child.transform().parent(), nullptr);
   EXPECT_EQ(live.transform().childCount(), 0);
   EXPECT_EQ(frames, 0);
   EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, "'Dead' is destroyed; 'Child'"));
-  EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, "is not added"));
   EXPECT_EQ(scene().objectCount(), 2u);
 }
 
@@ -228,6 +238,55 @@ TEST_F(SceneTest, ADestroyAskedForByAnOnDestroyCompletesInTheSameFlush) {
   EXPECT_EQ(scene().objectCount(), 1u);
 }
 
+class Unregistered : public Component {};
+
+// However it is asked for, a component that cannot be added fails the same way: a throw naming
+// the object, and nothing added.
+TEST_F(SceneTest, WhatCannotBeAddedThrowsNamingTheObjectAndAddsNothing) {
+  SceneObject& live = scene().CreateObject("Live");
+  SceneObject& dead = scene().CreateObject("Dead");
+  dead.AddComponent<Marker>();
+  scene().DestroyImmediate(dead);
+  struct Case {
+    const char* what;
+    SceneObject* object;
+    std::function<void(SceneObject&)> add;
+  };
+  const Case cases[] = {
+      {"an unregistered type", &live, [](SceneObject& o) { o.AddComponent<Unregistered>(); }},
+      {"an unknown name", &live, [](SceneObject& o) { o.AddComponentByName("NoSuchType"); }},
+      {"a destroyed object", &dead, [](SceneObject& o) { o.AddComponent<Marker>(); }},
+      {"a destroyed object, by name", &dead,
+       [](SceneObject& o) { o.AddComponentByName("SceneTestMarker"); }},
+  };
+  for (const Case& c : cases) {
+    const size_t before = c.object->components().size();
+    try {
+      c.add(*c.object);
+      ADD_FAILURE() << c.what << ": added";
+    } catch (const std::logic_error& e) {
+      EXPECT_NE(std::string(e.what()).find("'" + c.object->name() + "'"), std::string::npos)
+          << c.what << ": " << e.what();
+    }
+    EXPECT_EQ(c.object->components().size(), before) << c.what;
+  }
+}
+
+// The destroy walk over an object's components survives an OnDestroy that adds to them.
+TEST_F(SceneTest, AComponentAddedByAnOnDestroyIsRefusedAndTheRestStillGo) {
+  SceneObject& o = scene().CreateObject("O");
+  o.AddComponent<Grower>();
+  Marker& after = o.AddComponent<Marker>();
+  scene().DestroyImmediate(o);
+  EXPECT_EQ(after.destroyed, 1) << "the component after the grower still gets its OnDestroy";
+  EXPECT_TRUE(Log::CapturedContains(Log::Level::Error, "'O' is destroyed; SceneTestMarker"));
+  std::vector<Marker*> left;
+  o.GetComponents(left);
+  EXPECT_TRUE(left.empty());
+  RunFrames(1);
+  EXPECT_EQ(scene().objectCount(), 0u);
+}
+
 }  // namespace
 
 namespace {
@@ -238,6 +297,7 @@ namespace {
   r.RegisterComponent<Marker>("SceneTestMarker");
   r.RegisterComponent<Dropper>("SceneTestDropper");
   r.RegisterComponent<Lifecycle>("SceneTestLifecycle");
+  r.RegisterComponent<Grower>("SceneTestGrower");
   return true;
 }();
 }  // namespace

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "platform/core/scene.h"
-#include "support/engine_fixture.h"
+#include "support/core_fixture.h"
 
 using namespace platform;
 
 namespace {
 
-class TransformFeedTest : public testing_support::EngineFixture {
+class TransformFeedTest : public testing_support::CoreFixture {
  protected:
   std::vector<Transform*> Take() {
     std::vector<Transform*> out;

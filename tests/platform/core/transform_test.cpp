@@ -4,7 +4,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "platform/core/scene.h"
-#include "support/engine_fixture.h"
+#include "support/core_fixture.h"
 
 using namespace platform;
 
@@ -18,7 +18,7 @@ void ExpectNear(glm::vec3 a, glm::vec3 b, const char* what) {
       << ", " << b.z << ")";
 }
 
-class TransformTest : public testing_support::EngineFixture {};
+class TransformTest : public testing_support::CoreFixture {};
 
 TEST_F(TransformTest, LookRotationIsLeftHanded) {
   glm::quat q = LookRotation({0, 0, 1});

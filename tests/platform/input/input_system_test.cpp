@@ -111,11 +111,15 @@ TEST_F(InputTest, LosingFocusLetsGoOfThePointerAndKeys) {
                        .key = {}}));
   RunFrames(2);
   EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_FALSE(Input::focusLost());
   RunFrames(1);
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
   EXPECT_FALSE(Input::GetMouseButton(0));
   EXPECT_TRUE(Input::GetKeyUp("Space"));
+  EXPECT_TRUE(Input::focusLost());
   EXPECT_FALSE(input.focused());
+  RunFrames(1);
+  EXPECT_FALSE(Input::focusLost()) << "only on the frame it is lost";
 }
 
 TEST_F(InputTest, LiveEventsArriveAtTheNextSamplingAndResizeTheScreen) {

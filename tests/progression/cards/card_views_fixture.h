@@ -18,6 +18,7 @@
 #include "progression/cards/cards_handler.h"
 #include "progression/cards/info_panel.h"
 #include "progression/currencies/currencies_handler.h"
+#include "support/coin_handler_scene.h"
 #include "support/engine_fixture.h"
 
 namespace card_views_tests {
@@ -28,9 +29,8 @@ using Velka::Cards::CardPanel;
 using Velka::Cards::CardsHandler;
 using Velka::Cards::InfoPanel;
 
-inline constexpr const char* kLevel = R"({"objects": [
-  {"id": "coins", "name": "Currencies", "components": [{"type": "CurrenciesHandler",
-    "fields": {"currencies": [{"name": "Coin", "type": "Coins"}]}}]},
+inline const std::string kLevel =
+    R"({"objects": [)" + testing_support::CoinHandlerObject("coins") + R"(,
   {"id": "canvas", "name": "Canvas", "components": [{"type": "RectTransform"},
     {"type": "Canvas", "fields": {"referenceResolution": [1080, 1920]}}],
    "children": [{"prefab": "ui/collection_screen", "id": "cards"}]}]})";

@@ -16,6 +16,7 @@
 #include "progression/cards/cards_handler.h"
 #include "progression/currencies/currencies_handler.h"
 #include "progression/stored_state/save_load_manager.h"
+#include "support/coin_handler_scene.h"
 #include "support/engine_fixture.h"
 
 namespace cards_tests {
@@ -93,8 +94,8 @@ class CardsTest : public testing_support::EngineFixture {
       slotRecords += (i ? "," : "") + s.substr(bar + 1);
     }
     const std::string text = R"({"objects": [
-      {"id": "coins", "name": "Currencies", "components": [{"type": "CurrenciesHandler",
-        "fields": {"currencies": [{"name": "Coin", "type": "Coins"}]}}]},
+)" + testing_support::CoinHandlerObject("coins") +
+                             R"(,
       {"id": "canvas", "name": "Canvas",
        "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
        "children": [)" + slotObjects +

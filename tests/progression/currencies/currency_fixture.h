@@ -12,6 +12,7 @@
 #include "platform/null/in_memory_store.h"
 #include "platform/services/log.h"
 #include "progression/currencies/currencies_handler.h"
+#include "support/coin_handler_scene.h"
 #include "support/engine_fixture.h"
 
 namespace currency_tests {
@@ -58,25 +59,8 @@ class CurrencyTest : public testing_support::EngineFixture {
 
   /// Loads the level; `multiplier` is the coins' authored gain factor.
   CurrenciesHandler& LoadLevel(float multiplier = 1.0f) {
-    const std::string text = R"({"objects": [
-      {"id": "canvas", "name": "Canvas",
-       "components": [{"type": "RectTransform"},
-                      {"type": "Canvas", "fields": {"referenceResolution": [1080, 1920]}}],
-       "children": [
-         {"id": "counter", "name": "Counter",
-          "components": [{"type": "RectTransform", "fields": {"anchoredPosition": [200, 400]}},
-                         {"type": "TextLabel"},
-                         {"type": "Animator", "fields": {"controller": "ui_pop_animator"}}]},
-         {"prefab": "coin_icon", "id": "icon", "active": false}]},
-      {"prefab": "coin_piece", "id": "piece", "active": false},
-      {"id": "handler", "name": "Currencies",
-       "components": [{"type": "CurrenciesHandler", "fields": {
-         "canvas": "#canvas", "floatingIcon": "#icon",
-         "currencies": [{"name": "Coin", "type": "Coins", "icon": "coin",
-                         "iconScale": [0.8, 0.8, 0.8], "multiplier": )" +
-                             std::to_string(multiplier) + R"(,
-                         "amountText": "#counter", "anim": "#counter",
-                         "pieceTemplate": "#piece", "iconTarget": "#counter"}]}}]}]})";
+    const std::string text =
+        R"({"objects": [)" + testing_support::CoinCounterObjects(multiplier) + "]}";
     auto roots = platform::SceneLoader(scene()).LoadSceneText(text, "currency_level.json");
     handler = roots.back()->GetComponent<CurrenciesHandler>();
     counter =

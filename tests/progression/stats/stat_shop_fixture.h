@@ -14,6 +14,7 @@
 #include "progression/stats/stat_ui.h"
 #include "progression/stats/stats_db.h"
 #include "progression/stats/stats_handler.h"
+#include "support/coin_handler_scene.h"
 
 namespace stat_shop_tests {
 
@@ -70,9 +71,8 @@ inline std::string LevelText(const std::vector<std::string>& rows,
                     {"type": "Canvas", "fields": {"referenceResolution": [540, 960]}}],
      "children": [)" +
          views + R"(]},
-    {"id": "money", "name": "Currencies",
-     "components": [{"type": "CurrenciesHandler",
-                     "fields": {"currencies": [{"name": "Coin", "type": "Coins"}]}}]},
+)" + testing_support::CoinHandlerObject("money") +
+         R"(,
     {"id": "stats", "name": "Stats",
      "components": [{"type": "StatsHandler", "fields": {"statsDB": "shop_stats",
                      "BuyCurrencyType": "Coins", "stats": [)" +

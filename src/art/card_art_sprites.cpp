@@ -1,18 +1,19 @@
 // Every emblem is its object over a rarity medallion: the medallion carries the rarity, so the
 // objects keep their own colours, except the gloves, whose metal climbs with the rarity too.
 // Objects are outlined in a dark ink so they read on any medallion and when shown small.
-#include "platform/render/card_art_sprites.h"
+#include "art/card_art_sprites.h"
 
 #include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace platform {
 namespace {
 
-using P = SpritePainter;
-using S = SdfShape;
+using platform::Color;
+using platform::SpriteDrawing;
+using P = platform::SpritePainter;
+using S = platform::SdfShape;
 using glm::vec2;
 
 constexpr int kArtSize = 128;
@@ -523,5 +524,3 @@ void CardArtSprites::Append(std::vector<SpriteDrawing>& out) {
                                 }});
   }
 }
-
-}  // namespace platform

@@ -1,12 +1,13 @@
 // One face, six expressions; features are drawn in a dark brown rather than black so they sit
 // softly on the yellow.
-#include "platform/render/face_sprites.h"
+#include "art/face_sprites.h"
 
-namespace platform {
 namespace {
 
-using P = SpritePainter;
-using S = SdfShape;
+using platform::Color;
+using platform::SpriteDrawing;
+using P = platform::SpritePainter;
+using S = platform::SdfShape;
 using glm::vec2;
 
 constexpr int kFaceSize = 128;
@@ -117,5 +118,3 @@ void FaceSprites::Append(std::vector<SpriteDrawing>& out) {
     p.Fill(S::Ellipse({64, 99}, {10, 5}).Intersect(mouth), P::Hex(0xFF6F7D));
   }));
 }
-
-}  // namespace platform

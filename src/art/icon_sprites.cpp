@@ -1,14 +1,15 @@
 // The fist is one drawing shared by the Power stat and the ranks; ranks differ by metal, wrist
 // band, stars and a glow, so they stay apart even when shown small.
-#include "platform/render/icon_sprites.h"
+#include "art/icon_sprites.h"
 
 #include <string>
 
-namespace platform {
 namespace {
 
-using P = SpritePainter;
-using S = SdfShape;
+using platform::Color;
+using platform::SpriteDrawing;
+using P = platform::SpritePainter;
+using S = platform::SdfShape;
 using glm::vec2;
 
 constexpr int kIconSize = 128;
@@ -195,5 +196,3 @@ void IconSprites::Append(std::vector<SpriteDrawing>& out) {
     }));
   }
 }
-
-}  // namespace platform

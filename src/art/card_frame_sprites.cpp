@@ -1,15 +1,16 @@
 // A frame is a band with a transparent middle, so the card's own face shows through. Corner
 // ornaments stay inside the border (kBorder) and band lines run straight, so slicing only
 // stretches straight lines.
-#include "platform/render/card_frame_sprites.h"
+#include "art/card_frame_sprites.h"
 
 #include <string>
 
-namespace platform {
 namespace {
 
-using P = SpritePainter;
-using S = SdfShape;
+using platform::Color;
+using platform::SpriteDrawing;
+using P = platform::SpritePainter;
+using S = platform::SdfShape;
 using glm::vec2;
 
 constexpr int kWidth = 192, kHeight = 256;
@@ -92,5 +93,3 @@ void CardFrameSprites::Append(std::vector<SpriteDrawing>& out) {
                                 glm::vec4(kBorder), [r](P& p) { Frame(p, r); }});
   }
 }
-
-}  // namespace platform

@@ -1,14 +1,15 @@
 // Panels and buttons keep their rounded corners inside the borders so slicing never bends them;
 // glyphs are white over a soft dark shadow so they read on any button colour.
-#include "platform/render/interface_sprites.h"
+#include "art/interface_sprites.h"
 
 #include <cmath>
 
-namespace platform {
 namespace {
 
-using P = SpritePainter;
-using S = SdfShape;
+using platform::Color;
+using platform::SpriteDrawing;
+using P = platform::SpritePainter;
+using S = platform::SdfShape;
 using glm::vec2;
 
 constexpr int kPanelSize = 128;
@@ -223,5 +224,3 @@ void InterfaceSprites::Append(std::vector<SpriteDrawing>& out) {
            P::Hex(0xFFFFFF));
   }));
 }
-
-}  // namespace platform
