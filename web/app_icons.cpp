@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "art/register_art_sprites.h"
 #include "platform/render/sprite_atlas.h"
 
 namespace {
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    RegisterArtSprites();
     const platform::SpriteAtlas& atlas = platform::SpriteAtlas::Get();
     if (!atlas.Has(kSprite)) {
       std::fprintf(stderr, "app_icons: the atlas has no sprite '%s'\n", kSprite);

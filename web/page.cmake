@@ -22,7 +22,7 @@ set_property(TARGET punchline APPEND PROPERTY LINK_DEPENDS ${web_assets})
 
 # The home-screen icons, drawn from the sprite atlas by a small program node runs.
 add_executable(app_icons ${PROJECT_SOURCE_DIR}/web/app_icons.cpp)
-target_link_libraries(app_icons PRIVATE platform_render PkgConfig::STB)
+target_link_libraries(app_icons PRIVATE art platform_render PkgConfig::STB)
 punchline_warnings(app_icons)
 
 set(web_page_files index.html manifest.webmanifest sw.js finish_site.mjs)
