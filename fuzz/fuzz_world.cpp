@@ -1,11 +1,10 @@
 // Building the fuzz world: registration, the scratch assets copy and the fixed fuzz assets.
 #include "fuzz_world.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "app/app_types.h"
 #include "platform/core/reflection_test_types.h"
@@ -44,6 +43,17 @@ fs::path ScratchRoot() {
   return fs::temp_directory_path();
 }
 
+// A fresh folder of its own: a name made from the process id collides where every process has
+// the same one (the browser build's tests running side by side).
+fs::path MakeScratchFolder() {
+  std::string name = (ScratchRoot() / "punchline_fuzz_XXXXXX").string();
+  if (mkdtemp(name.data()) == nullptr) {
+    std::perror("fuzz: cannot make a scratch folder");
+    std::abort();
+  }
+  return name;
+}
+
 }  // namespace
 
 FuzzWorld& FuzzWorld::Get() {
@@ -51,7 +61,7 @@ FuzzWorld& FuzzWorld::Get() {
   return world;
 }
 
-FuzzWorld::FuzzWorld() : assets_(ScratchRoot() / ("punchline_fuzz_" + std::to_string(getpid()))) {
+FuzzWorld::FuzzWorld() : assets_(MakeScratchFolder()) {
   platform::Log::SetConsoleEnabled(false);
   platform::Random::Seed(12345);
   platform::SettingsStore::SetCurrent(&store_);
@@ -63,8 +73,6 @@ FuzzWorld::FuzzWorld() : assets_(ScratchRoot() / ("punchline_fuzz_" + std::to_st
   app::RegisterAppTypes();
   reflection_test::RegisterReflectionTestTypes();
 
-  fs::remove_all(assets_);
-  fs::create_directories(assets_);
   fs::copy(PUNCHLINE_FUZZ_ASSETS_DIR, assets_, fs::copy_options::recursive);
   for (const auto& [relative, text] : kFixedAssets) WriteAsset(relative, text);
   engine_ = std::make_unique<platform::Engine>(assets_);

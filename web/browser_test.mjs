@@ -1,30 +1,44 @@
 // Plays the built page in Debian's headless Chromium through its DevTools protocol (over a pipe,
-// so nothing but node is needed) in a phone-sized viewport (390 x 844 at pixel ratio 3):
-// taps to start, drags to swerve, and checks the page's "play:" log for the level's start, the
-// character's move and a counted coin; then reloads and checks the coins and the level stayed.
+// so nothing but node is needed) in a phone-sized viewport (390 x 844 at pixel ratio 3), as a
+// player meets it: the first visit's bytes on the wire, the frame rate of the start screen and of
+// the run, tap to start, drag to swerve, a counted coin, the phone turned and back, a hidden page,
+// a reload that keeps the coins and the level, a second tab that waits while the first plays (no
+// coin lost), the manifest, and a reload with no network at all. Every check reads the page's
+// "play:" log lines.
 // Usage: node web/browser_test.mjs SITE_DIR OUT_DIR   (screenshots and timings go to OUT_DIR)
 import { spawn } from 'node:child_process';
-import { mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync }
+  from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { gzipSync } from 'node:zlib';
 import { serve } from './serve.mjs';
 
 const [site, out] = [process.argv[2], process.argv[3]];
 mkdirSync(out, { recursive: true });
-const width = 390, height = 844, ratio = 3;
+const phone = { width: 390, height: 844, ratio: 3 };
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 class Browser {
   constructor() {
     this.profile = mkdtempSync(join(tmpdir(), 'punchline-chromium-'));
+    // Chromium's sandbox cannot start as root (CI runs as root); anyone else keeps it.
+    const root = process.getuid && process.getuid() === 0;
     this.proc = spawn('chromium', [
       '--headless=new', '--remote-debugging-pipe', `--user-data-dir=${this.profile}`,
-      '--no-sandbox', '--no-first-run', '--mute-audio', '--autoplay-policy=user-gesture-required',
+      ...(root ? ['--no-sandbox'] : []), '--disable-dev-shm-usage', '--no-first-run', '--mute-audio',
+      '--autoplay-policy=user-gesture-required',
       '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-      '--ignore-gpu-blocklist', `--window-size=${width},${height}`, 'about:blank',
+      '--ignore-gpu-blocklist', `--window-size=${phone.width},${phone.height}`, 'about:blank',
     ], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
     this.proc.stderr.on('data', () => {});
+    // A browser that cannot start or dies fails whatever waits on it, never hangs the test.
+    this.proc.on('exit', (code, signal) => {
+      this.exited = true;
+      for (const { reject } of this.waiting.values()) reject(new Error(`chromium ended (${code ?? signal})`));
+      this.waiting.clear();
+    });
+    this.proc.on('error', (e) => { console.log(`FAIL cannot start chromium: ${e.message}`); process.exit(1); });
     this.next = 1;
     this.waiting = new Map();
     this.listeners = [];
@@ -47,11 +61,13 @@ class Browser {
     });
   }
   send(method, params = {}, sessionId) {
+    if (this.exited) return Promise.reject(new Error('chromium has ended'));
     const id = this.next++;
     this.proc.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
     return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject }));
   }
   async close() {
+    if (this.exited) { rmSync(this.profile, { recursive: true, force: true }); return; }
     const exited = new Promise((resolve) => this.proc.once('exit', resolve));
     this.proc.kill();
     await exited;
@@ -59,177 +75,354 @@ class Browser {
   }
 }
 
-const server = await serve(site);
-const url = `http://127.0.0.1:${server.address().port}/`;
-const browser = new Browser();
-const log = [];
-const failures = [];
-let session;
-const call = (method, params) => browser.send(method, params, session);
-
-function waitForLine(pattern, timeoutMs, from = 0) {
-  const started = Date.now();
-  return new Promise((resolve, reject) => {
-    const poll = () => {
-      const hit = log.slice(from).find((l) => pattern.test(l.text));
-      if (hit) return resolve(hit);
-      if (Date.now() - started > timeoutMs) return reject(new Error(`no log line ${pattern}`));
-      setTimeout(poll, 20);
-    };
-    poll();
-  });
-}
-
-async function touch(type, x, y) {
-  await call('Input.dispatchTouchEvent',
-             { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
-}
-
-async function screenshot(name) {
-  const { data } = await call('Page.captureScreenshot', { format: 'png' });
-  writeFileSync(join(out, name), Buffer.from(data, 'base64'));
+// One tab of the page: its console log and what the test does in it.
+class Tab {
+  static async open(browser, name) {
+    const tab = new Tab();
+    tab.browser = browser;
+    tab.name = name;
+    tab.log = [];
+    tab.responses = new Map();  // requestId -> { url, encoding, status, bytes }
+    ({ targetId: tab.targetId } = await browser.send('Target.createTarget', { url: 'about:blank' }));
+    ({ sessionId: tab.session } = await browser.send('Target.attachToTarget',
+                                                     { targetId: tab.targetId, flatten: true }));
+    browser.listeners.push((m) => tab.hear(m));
+    await tab.call('Runtime.enable');
+    await tab.call('Page.enable');
+    await tab.call('Network.enable');
+    await tab.turn(phone.width, phone.height);
+    await tab.call('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    return tab;
+  }
+  hear(m) {
+    if (m.sessionId !== this.session) return;
+    const p = m.params;
+    if (m.method === 'Runtime.consoleAPICalled') {
+      this.log.push({ text: p.args.map((a) => a.value ?? a.description ?? '').join(' '), at: Date.now() });
+    } else if (m.method === 'Runtime.exceptionThrown') {
+      this.log.push({ text: `exception: ${p.exceptionDetails.exception?.description}`, at: Date.now() });
+    } else if (m.method === 'Network.responseReceived') {
+      const h = Object.fromEntries(Object.entries(p.response.headers).map(([k, v]) => [k.toLowerCase(), v]));
+      this.responses.set(p.requestId, { url: p.response.url, status: p.response.status,
+        encoding: h['content-encoding'] || '', fromWorker: !!p.response.fromServiceWorker, bytes: 0 });
+    } else if (m.method === 'Network.loadingFinished') {
+      const r = this.responses.get(p.requestId);
+      if (r) r.bytes = p.encodedDataLength;
+    }
+  }
+  call(method, params) { return this.browser.send(method, params, this.session); }
+  async eval(expression) {
+    const r = await this.call('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
+    if (r.exceptionDetails) throw new Error(`${this.name}: ${r.exceptionDetails.exception?.description}`);
+    return r.result.value;
+  }
+  async load(query = '') {
+    const from = this.log.length;
+    this.responses.clear();
+    const nav = await this.call('Page.navigate', { url: url + query });
+    if (nav.errorText) throw new Error(`${this.name} cannot open ${url}: ${nav.errorText}`);
+    return from;
+  }
+  waitForLine(pattern, timeoutMs, from = 0) {
+    const started = Date.now();
+    return new Promise((resolve, reject) => {
+      const poll = () => {
+        const hit = this.log.slice(from).find((l) => pattern.test(l.text));
+        if (hit) return resolve(hit);
+        if (Date.now() - started > timeoutMs) return reject(new Error(`${this.name}: no log line ${pattern}`));
+        setTimeout(poll, 20);
+      };
+      poll();
+    });
+  }
+  lines(pattern, from = 0) { return this.log.slice(from).filter((l) => pattern.test(l.text)); }
+  latestCoins() {
+    const all = this.lines(/^play: coins \d+$/);
+    return all.length ? Number(all[all.length - 1].text.split(' ')[2]) : NaN;
+  }
+  async turn(width, height) {
+    this.size = { width, height };
+    await this.call('Emulation.setDeviceMetricsOverride',
+                    { width, height, deviceScaleFactor: phone.ratio, mobile: true });
+  }
+  async touch(type, x, y) {
+    await this.call('Input.dispatchTouchEvent',
+                    { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+  }
+  async tap(x = this.size.width / 2, y = this.size.height * 0.6) {
+    await this.touch('touchStart', x, y);
+    await this.touch('touchEnd', x, y);
+  }
+  // A drag sideways from the middle of the lower screen; `by` is in CSS pixels.
+  async drag(by) {
+    const cx = this.size.width / 2, cy = this.size.height * 0.6;
+    await this.touch('touchStart', cx, cy);
+    for (let i = 1; i <= 15; ++i) {
+      await this.touch('touchMove', cx + (by * i) / 15, cy);
+      await sleep(16);
+    }
+    await this.touch('touchEnd', cx + by, cy);
+  }
+  async screenshot(file) {
+    const { data } = await this.call('Page.captureScreenshot', { format: 'png' });
+    writeFileSync(join(out, file), Buffer.from(data, 'base64'));
+  }
+  // Frames the page showed per second over `ms` (the game draws once per animation frame).
+  fps(ms) {
+    return this.eval(`new Promise((done) => {
+      let frames = 0; const start = performance.now();
+      const count = (now) => { ++frames; if (now - start < ${ms}) requestAnimationFrame(count);
+                               else done(frames * 1000 / (now - start)); };
+      requestAnimationFrame(count);
+    })`);
+  }
 }
 
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures.push(what);
 }
+const holds = (promise) => promise.then(() => true, () => false);
 
-const audio = async () => (await call('Runtime.evaluate', {
-  expression: 'window.punchlineAudioContexts.map((c) => c.state).join(",")' })).result.value;
+// The whole visit takes about two minutes; a stuck one ends the test.
+setTimeout(() => { console.log('FAIL the browser test ran over ten minutes'); process.exit(1); }, 600000).unref();
 
-async function load(query = '') {
-  const from = log.length;
-  const nav = await call('Page.navigate', { url: url + query });
-  if (nav.errorText) throw new Error(`cannot open ${url}: ${nav.errorText}`);
-  return from;
-}
+const server = await serve(site);
+const port = server.address().port;
+const url = `http://127.0.0.1:${port}/`;
+const browser = new Browser();
+const failures = [];
+const timings = {};
+const tabs = [];
 
 try {
-  const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
-  ({ sessionId: session } = await browser.send('Target.attachToTarget', { targetId, flatten: true }));
-  browser.listeners.push((m) => {
-    if (m.sessionId !== session) return;
-    if (m.method === 'Runtime.consoleAPICalled') {
-      const text = m.params.args.map((a) => a.value ?? a.description ?? '').join(' ');
-      log.push({ text, at: Date.now() });
-    } else if (m.method === 'Runtime.exceptionThrown') {
-      log.push({ text: `exception: ${m.params.exceptionDetails.exception?.description}`, at: Date.now() });
-    }
-  });
-  await call('Runtime.enable');
-  await call('Page.enable');
-  await call('Emulation.setDeviceMetricsOverride',
-             { width, height, deviceScaleFactor: ratio, mobile: true });
-  await call('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-  await call('Storage.clearDataForOrigin', { origin: url.slice(0, -1), storageTypes: 'all' });
+  const a = await Tab.open(browser, 'tab A');
+  tabs.push(a);
+  await a.call('Storage.clearDataForOrigin', { origin: url.slice(0, -1), storageTypes: 'all' });
 
-  // First visit: wait for the start screen, tap, drag, collect.
-  let from = await load();
-  const first = await waitForLine(/^play: first frame at (\d+) ms/, 30000, from);
-  const ready = await waitForLine(/^play: tap to start/, 30000, from);
-  const timing = await call('Runtime.evaluate', {
-    expression: 'JSON.stringify({firstFrame: +(performance.getEntriesByType("mark")[0]||{}).startTime||0})',
-  });
-  void timing;
-  const firstMs = Number(first.text.match(/(\d+) ms/)[1]);
-  const readyFrame = await call('Runtime.evaluate', { expression: 'performance.now()' });
-  void readyFrame;
-  await new Promise((r) => setTimeout(r, 500));
-  await screenshot('start.png');
-  const coinsBefore = Number((await waitForLine(/^play: coins (\d+)/, 1000, from)).text.split(' ')[2]);
-
-  const cx = width / 2, cy = height * 0.6;
-  const beforeTap = log.length;
-  await touch('touchStart', cx, cy);
-  await touch('touchEnd', cx, cy);
-  await waitForLine(/^play: level started/, 5000, beforeTap).then(
-    () => check(true, 'a tap starts the level'), () => check(false, 'a tap starts the level'));
-
-  await new Promise((r) => setTimeout(r, 300));
-  // (Headless Chromium lets audio run before any gesture, so only the after-tap state is checked.)
-  const sound = await audio();
-  check(/^running/.test(sound), `the sound runs after the first tap (audio contexts: ${sound || 'none'})`);
-
-  const beforeDrag = log.length;
-  await touch('touchStart', cx, cy);
-  for (let i = 1; i <= 15; ++i) {
-    await touch('touchMove', cx + i * 8, cy);
-    await new Promise((r) => setTimeout(r, 16));
+  // First visit: what a phone downloads, compressed, and how soon it shows the start screen.
+  server.sent.length = 0;
+  let from = await a.load();
+  const first = await a.waitForLine(/^play: first frame at (\d+) ms/, 30000, from);
+  const ready = await a.waitForLine(/^play: tap to start/, 30000, from);
+  timings.firstFrameMs = Number(first.text.match(/(\d+) ms/)[1]);
+  await holds(a.waitForLine(/^page: offline copy registered/, 10000, from));
+  await sleep(1500);  // the service worker's copies
+  const files = readdirSync(site).filter((f) => !/\.(gz|br)$/.test(f));
+  const plain = files.reduce((n, f) => n + statSync(join(site, f)).size, 0);
+  const byPath = {};
+  for (const s of server.sent) {
+    const e = (byPath[s.path] ??= { requests: 0, bytes: 0, encodings: new Set(), statuses: new Set() });
+    e.requests += 1; e.bytes += s.bytes; e.encodings.add(s.encoding || 'none'); e.statuses.add(s.status);
   }
-  await touch('touchEnd', cx + 120, cy);
-  await waitForLine(/^play: player x/, 3000, beforeDrag).then(
-    () => check(true, 'a drag moves the character sideways'),
-    () => check(false, 'a drag moves the character sideways'));
-  await screenshot('running.png');
+  const wire = server.sent.reduce((n, s) => n + s.bytes, 0);
+  console.log(`first visit: ${(wire / 1e6).toFixed(2)} MB sent for ${(plain / 1e6).toFixed(2)} MB of files ` +
+              `in ${server.sent.length} requests (page and service worker):`);
+  for (const [path, e] of Object.entries(byPath)) {
+    console.log(`  ${path.padEnd(24)} ${String(e.bytes).padStart(9)} B  ${e.requests}x ` +
+                `${[...e.statuses].join('/')} ${[...e.encodings].join('/')}`);
+  }
+  timings.firstVisit = { plainBytes: plain, sentBytes: wire, requests: server.sent.length, byPath:
+    Object.fromEntries(Object.entries(byPath).map(([p, e]) => [p, { ...e, encodings: [...e.encodings],
+                                                                        statuses: [...e.statuses] }])) };
+  const big = ['/punchline.wasm', '/punchline.data', '/punchline.js'];
+  check(big.every((p) => byPath[p] && !byPath[p].encodings.has('none')),
+        `the game's files come compressed (${big.map((p) => `${p} ${[...(byPath[p]?.encodings ?? [])]}`).join(', ')})`);
+  check(wire < plain * 0.5, `the first visit sends under half the files' size (${wire} of ${plain} B)`);
+  const pageSide = [...a.responses.values()];
+  const pageWire = pageSide.reduce((n, r) => n + r.bytes, 0);
+  console.log(`  the page itself received ${pageWire} B (headers included) in ${pageSide.length} responses`);
 
-  let coinsAfter = coinsBefore;
-  await waitForLine(/^play: coins (\d+)/, 30000, beforeTap).then((l) => {
-    coinsAfter = Number(l.text.split(' ')[2]);
-  }, () => {});
+  await a.screenshot('start.png');
+  const startFps = await a.fps(3000);
+  const coinsBefore = a.latestCoins();
+
+  let beforeTap = a.log.length;
+  await a.tap();
+  check(await holds(a.waitForLine(/^play: level started/, 5000, beforeTap)), 'a tap starts the level');
+  await sleep(300);
+  // (Headless Chromium lets audio run before any gesture, so only the after-tap state is checked.)
+  const sound = await a.eval('window.punchlineAudioContexts.map((c) => c.state).join(",")');
+  check(/^running/.test(sound), `the sound runs after the first tap (audio contexts: ${sound || 'none'})`);
+  const runFps = await a.fps(3000);
+  timings.fps = { tapToStart: Number(startFps.toFixed(1)), run: Number(runFps.toFixed(1)) };
+  console.log(`fps at ${phone.width} x ${phone.height} x ${phone.ratio}: tap-to-start screen ` +
+              `${startFps.toFixed(1)}, run ${runFps.toFixed(1)}`);
+  // A clear full-screen panel blended over every pixel once made it 0.4; what is left is the start
+  // screen's own panels (a quarter of a screen more to blend than the run's), and the rate of a
+  // software renderer on a shared machine wobbles by a tenth.
+  check(startFps >= runFps * 0.6, `the start screen draws about as fast as the run (${(startFps / runFps).toFixed(2)} of it)`);
+
+  let beforeDrag = a.log.length;
+  await a.drag(120);
+  check(await holds(a.waitForLine(/^play: player x/, 3000, beforeDrag)), 'a drag moves the character sideways');
+  await a.screenshot('running.png');
+  const coinsAfter = await a.waitForLine(/^play: coins (\d+)/, 30000, beforeTap)
+    .then((l) => Number(l.text.split(' ')[2]), () => coinsBefore);
   check(coinsAfter > coinsBefore, `coins were counted (${coinsBefore} -> ${coinsAfter})`);
-  await new Promise((r) => setTimeout(r, 1500));
-  await screenshot('coins.png');
-  const levelLines = log.filter((l) => /^play: level \d+$/.test(l.text));
+  await sleep(1500);
+  await a.screenshot('coins.png');
+
+  // The phone turns mid-run and back: the game takes the new size, its controls fit, and a drag
+  // still steers.
+  for (const [w, h, shot] of [[phone.height, phone.width, 'turned.png'], [phone.width, phone.height, 'turned_back.png']]) {
+    const before = a.log.length;
+    await a.turn(w, h);
+    const screen = await a.waitForLine(/^play: screen \d+x\d+$/, 5000, before).then((l) => l.text, () => 'none');
+    const expected = `play: screen ${w * phone.ratio}x${h * phone.ratio}`;
+    check(screen === expected, `turned to ${w} x ${h}, the game draws ${expected.slice(13)} (${screen})`);
+    await sleep(200);
+    const faults = a.lines(/^play: interface fault/, before).map((l) => l.text.slice(23));
+    check(faults.length === 0 && a.lines(/^play: interface fits/, before).length === 1,
+          `at ${w} x ${h} the controls on show fit the screen${faults.length ? ': ' + faults.join('; ') : ''}`);
+    const canvas = await a.eval('[canvas.width, canvas.height, innerWidth, innerHeight].join(" ")');
+    check(canvas === `${w * phone.ratio} ${h * phone.ratio} ${w} ${h}`, `the canvas follows (${canvas})`);
+    const beforeSteer = a.log.length;
+    await a.drag(-100);
+    check(await holds(a.waitForLine(/^play: player x/, 3000, beforeSteer)), `at ${w} x ${h} a drag still steers`);
+    await a.screenshot(shot);
+  }
+  await sleep(500);
+  const levelLines = a.lines(/^play: level \d+$/);
   const levelBefore = levelLines[levelLines.length - 1].text;
-  let coinsLatest = coinsAfter;
-  for (const l of log) if (/^play: coins \d+$/.test(l.text)) coinsLatest = Number(l.text.split(' ')[2]);
+  const coinsLatest = a.latestCoins();
 
   // A hidden page stops the game until it shows again.
-  const setHidden = (hidden) => call('Runtime.evaluate', { expression: `
+  const setHidden = (hidden) => a.eval(`
     Object.defineProperty(document, 'hidden', { value: ${hidden}, configurable: true });
     Object.defineProperty(document, 'visibilityState',
                           { value: '${hidden ? 'hidden' : 'visible'}', configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));` });
-  const beforeHide = log.length;
+    document.dispatchEvent(new Event('visibilitychange'));`);
+  const beforeHide = a.log.length;
   await setHidden(true);
-  const paused = await waitForLine(/^play: paused/, 2000, beforeHide).then(() => true, () => false);
-  await new Promise((r) => setTimeout(r, 500));
-  const whileHidden = log.slice(beforeHide).filter((l) => /^play: (player|coins)/.test(l.text));
+  const paused = await holds(a.waitForLine(/^play: paused/, 2000, beforeHide));
+  await sleep(500);
+  const whileHidden = a.lines(/^play: (player|coins)/, beforeHide);
   await setHidden(false);
-  const resumed = await waitForLine(/^play: resumed/, 2000, beforeHide).then(() => true, () => false);
+  const resumed = await holds(a.waitForLine(/^play: resumed/, 2000, beforeHide));
   check(paused && resumed && whileHidden.length === 0, 'a hidden page pauses the game and showing it resumes');
 
-  // A reload keeps the balance and the level.
-  from = await load();
-  const coinsReloaded = Number((await waitForLine(/^play: coins (\d+)/, 30000, from)).text.split(' ')[2]);
-  const levelReloaded = (await waitForLine(/^play: level \d+$/, 30000, from)).text;
+  // A reload keeps the balance and the level, and costs next to nothing on the wire.
+  server.sent.length = 0;
+  from = await a.load();
+  const coinsReloaded = Number((await a.waitForLine(/^play: coins (\d+)/, 30000, from)).text.split(' ')[2]);
+  const levelReloaded = (await a.waitForLine(/^play: level \d+$/, 30000, from)).text;
   check(coinsReloaded === coinsLatest, `a reload keeps the coins (${coinsLatest} -> ${coinsReloaded})`);
   check(levelReloaded === levelBefore, `a reload keeps the level (${levelBefore} -> ${levelReloaded})`);
+  await a.waitForLine(/^play: tap to start/, 30000, from);
+  const reloadWire = server.sent.reduce((n, s) => n + s.bytes, 0);
+  timings.reload = { sentBytes: reloadWire, requests: server.sent.map((s) => `${s.path} ${s.status}`) };
+  console.log(`reload: ${reloadWire} B sent (${timings.reload.requests.join(', ') || 'no requests'})`);
+  check(reloadWire < 100000, 'a reload fetches the game from the offline copy, not the network');
 
   // A mouse click starts the level as a tap does.
-  const beforeClick = log.length;
+  const beforeClick = a.log.length;
   for (const type of ['mousePressed', 'mouseReleased']) {
-    await call('Input.dispatchMouseEvent',
-               { type, x: width / 2, y: height * 0.6, button: 'left', buttons: 1, clickCount: 1 });
+    await a.call('Input.dispatchMouseEvent',
+                 { type, x: phone.width / 2, y: phone.height * 0.6, button: 'left', buttons: 1, clickCount: 1 });
   }
-  await waitForLine(/^play: level started/, 5000, beforeClick).then(
-    () => check(true, 'a mouse click starts the level'),
-    () => check(false, 'a mouse click starts the level'));
+  check(await holds(a.waitForLine(/^play: level started/, 5000, beforeClick)), 'a mouse click starts the level');
+
+  // A second tab while the first plays: it says the game is open elsewhere and loads nothing;
+  // the first earns coins; when the first closes the second starts with all of them.
+  const snapshot = () => a.eval(`JSON.stringify(Object.keys(localStorage).sort()
+    .filter((k) => k.startsWith('punchline/')).map((k) => [k, localStorage.getItem(k)]))`);
+  const b = await Tab.open(browser, 'tab B');
+  tabs.push(b);
+  const coinsAtB = a.latestCoins();
+  const storedAtB = await snapshot();
+  await b.load();
+  check(await holds(b.waitForLine(/^page: the game is open in another tab/, 10000)),
+        'a second tab says the game is open in another tab');
+  await sleep(1000);
+  const message = await b.eval(`getComputedStyle(document.getElementById('elsewhere')).display + ' ' +
+                                document.getElementById('elsewhere').innerText.replace(/\\s+/g, ' ')`);
+  check(/^flex 游戏已在另一个标签页中打开/.test(message), `the second tab shows it in the game's language ("${message}")`);
+  await b.screenshot('second_tab.png');
+  check(b.lines(/^play:/).length === 0 && await b.eval('typeof Module.calledRun') === 'undefined',
+        'the second tab does not start the game');
+  check(await snapshot() === storedAtB, 'the second tab wrote nothing');
+  // Tab A, in front again, plays on and earns more.
+  await a.call('Page.bringToFront');
+  const beforeEarn = a.log.length;
+  await a.drag(60);
+  const earned = await a.waitForLine(/^play: coins (\d+)/, 30000, beforeEarn)
+    .then((l) => Number(l.text.split(' ')[2]), () => coinsAtB);
+  check(earned > coinsAtB, `the first tab earns coins meanwhile (${coinsAtB} -> ${earned})`);
+  await sleep(500);
+  const coinsA = a.latestCoins();
+  check(b.lines(/^play:/).length === 0, 'the second tab waits while the first plays');
+  await browser.send('Target.closeTarget', { targetId: a.targetId });
+  await b.call('Page.bringToFront');
+  const coinsB = await b.waitForLine(/^play: coins (\d+)/, 30000)
+    .then((l) => Number(l.text.split(' ')[2]), () => NaN);
+  check(coinsB === coinsA, `when the first tab closes the second starts with its coins (${coinsA} -> ${coinsB})`);
+  await b.waitForLine(/^play: tap to start/, 30000);
+  const beforeB = b.log.length;
+  await b.tap();
+  await b.waitForLine(/^play: level started/, 5000, beforeB);
+  await b.drag(100);
+  const earnedB = await b.waitForLine(/^play: coins (\d+)/, 30000, beforeB)
+    .then((l) => Number(l.text.split(' ')[2]), () => coinsB);
+  check(earnedB > coinsB, `the second tab earns coins of its own (${coinsB} -> ${earnedB})`);
+  await sleep(500);
+  const coinsEnd = b.latestCoins();
+  from = await b.load();
+  const coinsKept = Number((await b.waitForLine(/^play: coins (\d+)/, 30000, from)).text.split(' ')[2]);
+  check(coinsKept === coinsEnd,
+        `no coin lost with two tabs: ${coinsAtB} + ${coinsA - coinsAtB} (first tab) + ` +
+        `${coinsEnd - coinsA} (second tab) = ${coinsKept} after a reload`);
+
+  // The install card: the manifest parses, with its icons.
+  const manifest = await b.call('Page.getAppManifest', {});
+  const parsed = JSON.parse(manifest.data || '{}');
+  check(manifest.errors.length === 0 && parsed.display === 'fullscreen' && parsed.icons?.length >= 2,
+        `the manifest reads cleanly (${manifest.errors.map((e) => e.message).join('; ') || 'no errors'})`);
+  const icons = await b.eval(`Promise.all(${JSON.stringify([...new Set(parsed.icons.map((i) => i.src))])}
+    .map((src) => new Promise((done) => { const img = new Image();
+      img.onload = () => done(src + ' ' + img.naturalWidth); img.onerror = () => done(src + ' missing');
+      img.src = src; })))`);
+  check(icons.every((i) => /-(\d+)\.png (\d+)$/.test(i) && i.match(/-(\d+)\.png/)[1] === i.split(' ')[1]),
+        `the icons load at their sizes (${icons.join(', ')})`);
+  const installable = await b.call('Page.getInstallabilityErrors', {}).then(
+    (r) => r.installabilityErrors.map((e) => e.errorId), () => ['(not asked)']);
+  console.log(`installability: ${installable.length ? installable.join(', ') : 'installable'}`);
 
   // The interface gallery shows the game's Chinese text.
   const scenes = JSON.parse(readFileSync(
     join(dirname(fileURLToPath(import.meta.url)), '..', 'assets', 'scenes', 'build.json'), 'utf8'));
-  from = await load(`?scene=${scenes.indexOf('scenes/gallery.json')}`);
-  await waitForLine(/^play: first frame/, 30000, from);
-  await new Promise((r) => setTimeout(r, 1500));
-  await screenshot('gallery.png');
+  from = await b.load(`?scene=${scenes.indexOf('scenes/gallery.json')}`);
+  await b.waitForLine(/^play: first frame/, 30000, from);
+  await sleep(1500);
+  await b.screenshot('gallery.png');
 
-  const gzipped = {};
-  for (const f of readdirSync(site)) gzipped[f] = gzipSync(readFileSync(join(site, f)), { level: 9 }).length;
-  const total = Object.values(gzipped).reduce((a, b) => a + b, 0);
-  console.log(`download ${(total / 1e6).toFixed(2)} MB gzipped: ${JSON.stringify(gzipped)}`);
-  writeFileSync(join(out, 'timings.json'), JSON.stringify({
-    firstFrameMs: firstMs, tapToStartMs: Math.round(ready.at - first.at + firstMs),
-    gzippedBytes: gzipped, gzippedTotal: total,
-  }, null, 2) + '\n');
-  console.log(`first frame ${firstMs} ms, tap-to-start screen about ${Math.round(ready.at - first.at + firstMs)} ms after navigation`);
+  // No network at all: the server stops and the browser goes offline; a reload still plays.
+  const worker = await b.eval(`navigator.serviceWorker.ready.then((r) => !!r.active)`);
+  check(worker, 'a service worker keeps the page');
+  await new Promise((r) => { server.close(r); server.closeAllConnections(); });
+  await b.call('Network.emulateNetworkConditions',
+               { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  from = await b.load();
+  const offline = await holds(b.waitForLine(/^play: tap to start/, 30000, from));
+  const beforeOffline = b.log.length;
+  if (offline) await b.tap();
+  check(offline && await holds(b.waitForLine(/^play: level started/, 5000, beforeOffline)),
+        'with no network a reload opens the first level and a tap starts it');
+  await sleep(1000);
+  await b.screenshot('offline.png');
+
+  writeFileSync(join(out, 'timings.json'), JSON.stringify(timings, null, 2) + '\n');
+  console.log(`first frame ${timings.firstFrameMs} ms; tap-to-start screen about ` +
+              `${Math.round(ready.at - first.at + timings.firstFrameMs)} ms after navigation`);
 } catch (e) {
   failures.push(e.message);
   console.log(`FAIL ${e.message}`);
 } finally {
-  writeFileSync(join(out, 'page.log'), log.map((l) => l.text).join('\n') + '\n');
+  for (const tab of tabs) {
+    writeFileSync(join(out, `page_${tab.name.replace(' ', '_')}.log`), tab.log.map((l) => l.text).join('\n') + '\n');
+  }
   await browser.close();
   server.close();
 }
+console.log(failures.length ? `${failures.length} browser check(s) failed` : 'every browser check passed');
 process.exit(failures.length ? 1 : 0);

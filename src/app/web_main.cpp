@@ -7,10 +7,14 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/engine_wiring.h"
 #include "app/frame_pacer.h"
+#include "app/interface_fit.h"
 #include "app/play_report.h"
 #include "platform/browser/browser_store.h"
 #include "platform/core/engine.h"
@@ -32,6 +36,9 @@ struct Page {
   bool hidden = false;
   bool resumed = false;
   long long frames = 0;
+  glm::ivec2 reportedScreen{0};
+  glm::ivec2 pendingScreen{0};
+  int settledFrames = 0;
 };
 
 Page* page = nullptr;
@@ -60,6 +67,22 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   return EM_FALSE;
 }
 
+// A new screen size (the page opened, the phone turned), once it held for two frames so the
+// interface has laid itself out for it, with whether the controls on show still fit.
+void ReportScreen(Page& p) {
+  const glm::ivec2 now(p.engine->screenWidth(), p.engine->screenHeight());
+  if (now != p.pendingScreen) {
+    p.pendingScreen = now;
+    p.settledFrames = 0;
+  }
+  if (now == p.reportedScreen || ++p.settledFrames < 2) return;
+  p.reportedScreen = now;
+  std::printf("play: screen %dx%d\n", now.x, now.y);
+  const std::vector<std::string> faults = app::InterfaceFit::Faults(p.engine->scene(), now);
+  for (const std::string& fault : faults) std::printf("play: interface fault: %s\n", fault.c_str());
+  if (faults.empty()) std::printf("play: interface fits\n");
+}
+
 void Frame() {
   Page& p = *page;
   p.window->PumpEvents();
@@ -81,6 +104,7 @@ void Frame() {
   for (const std::string& line : p.report.Next(app::PlayReport::Of(p.engine->scene()))) {
     std::printf("%s\n", line.c_str());
   }
+  ReportScreen(p);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ test "$(wc -l < examples.txt)" -ge 4 || fail "examples went missing from the REA
 n=0
 while IFS= read -r example; do
   n=$((n + 1))
-  command=$(printf '%s\n' "$example" | sed -e "s|^scripts/play|\"$punchline\"|" -e "s|/tmp/|$work/tmp/|g")
+  # /tmp/ first: the game's own path may lie under /tmp (a fresh clone there).
+  command=$(printf '%s\n' "$example" | sed -e "s|/tmp/|$work/tmp/|g" -e "s|^scripts/play|\"$punchline\"|")
   mkdir -p tmp
   echo "example $n: $example"
   env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen sh -c "$command" > "out$n.txt" 2> "err$n.txt" ||

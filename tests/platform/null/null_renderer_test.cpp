@@ -18,6 +18,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/interface_raycaster.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
@@ -292,6 +293,18 @@ TEST_F(NullRendererTest, InterfaceQuadsArePixelsDrawnByCanvasOrderThenHierarchy)
   EXPECT_EQ(glm::vec2(c[0]), glm::vec2(200, 100));
   EXPECT_EQ(glm::vec2(c[2]), glm::vec2(400, 200));
   EXPECT_EQ(renderer->stats().interface, 3u);
+}
+
+TEST_F(NullRendererTest, AClearImageDrawsNothingYetStillTakesHits) {
+  SceneObject& canvas = MakeCanvas();
+  Image& clear = MakeImage(canvas, {0, 0}, {100, 100}, Color(0, 0, 0, 0));  // a tap-anywhere area
+  MakeImage(canvas, {0, 0}, {10, 10}, Color(0, 0, 0, 0.01f));
+  RunFrames(1);
+
+  const DrawList& list = renderer->drawList();
+  ASSERT_EQ(list.interface.size(), 1u) << "only the faint one is drawn";
+  EXPECT_FLOAT_EQ(list.interface[0].colors[0].a, 0.01f);
+  EXPECT_EQ(InterfaceRaycaster::Raycast(scene(), {100, 100}), &clear);
 }
 
 TEST_F(NullRendererTest, MasksGiveTheirChildrenAScissorAndNestedMasksOverlap) {

@@ -487,6 +487,9 @@ void DrawListBuilder::Slice(const glm::vec4& rect, glm::vec4 b, glm::vec2 sprite
 }
 
 void DrawListBuilder::AddImage(Image& image, DrawList& out, int scissor) {
+  // A clear image is a bare hit area (a tap-anywhere panel): it still takes hits but has nothing
+  // to draw, and drawing it would blend every pixel of the screen for nothing.
+  if (image.color().a <= 0.0f) return;
   const Transform& t = image.transform();
   const RectTransform::Rect r = image.object().GetComponent<RectTransform>()->rect();
   const glm::mat4 m = canvas_.toTarget * t.localToWorld();
