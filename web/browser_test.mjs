@@ -248,10 +248,9 @@ try {
   timings.fps = { tapToStart: Number(startFps.toFixed(1)), run: Number(runFps.toFixed(1)) };
   console.log(`fps at ${phone.width} x ${phone.height} x ${phone.ratio}: tap-to-start screen ` +
               `${startFps.toFixed(1)}, run ${runFps.toFixed(1)}`);
-  // A clear full-screen panel blended over every pixel once made it 0.4; what is left is the start
-  // screen's own panels (a quarter of a screen more to blend than the run's), and the rate of a
-  // software renderer on a shared machine wobbles by a tenth.
-  check(startFps >= runFps * 0.6, `the start screen draws about as fast as the run (${(startFps / runFps).toFixed(2)} of it)`);
+  // Reported, not judged: a software renderer on a shared machine is no clock a test may trust
+  // (the start screen's cost is pinned by the draw-list test of clear images and by the benches).
+  console.log(`  start screen at ${(startFps / runFps).toFixed(2)} of the run's rate`);
 
   let beforeDrag = a.log.length;
   await a.drag(120);
