@@ -58,6 +58,8 @@ class DrawListBuilder {
   void AddWorldLabels(Engine& engine, DrawList& out);
   void AddCanvas(Canvas& canvas, DrawList& out);
   void Visit(Transform& t, int scissor, DrawList& out);
+  /// A pressed button's or an opening window's draw scale (1 for anything else).
+  float DrawScale(SceneObject& obj);
   void AddImage(Image& image, DrawList& out, int scissor);
   void AddCanvasParticles(SceneObject& obj, int scissor, DrawList& out);
   const SpriteRect& Sprite(const std::string& name);
@@ -68,6 +70,8 @@ class DrawListBuilder {
     float rootScale = 1;  // the canvas transform's own height scale, which its units leave out
     bool world = false;
   } canvas_;
+  long long frame_ = 0;
+  double realSeconds_ = 0;
   std::unordered_map<std::string, SpriteRect> sprites_;  // atlas lookups by name
   /// Whether `t` or an object above it holds a canvas (of canvasTransforms_, sorted).
   bool UnderCanvas(const Transform& t) const;
