@@ -21,6 +21,7 @@ class PopIn : public Component {
   float DrawScale(long long frame, double realSeconds);
 
   void Describe(Fields& fields) override;
+  bool drawingOnly() const override { return true; }
 
  private:
   float seconds_ = 0.2f;
