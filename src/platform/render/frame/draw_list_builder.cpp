@@ -453,6 +453,7 @@ void DrawListBuilder::Visit(Transform& t, int scissor, DrawList& out) {
 }
 
 float DrawListBuilder::DrawScale(SceneObject& obj) {
+  if (settled_) return 1;
   float s = 1;
   if (auto* button = obj.GetComponent<Button>(); button && button->enabled()) {
     s *= button->DrawScale(realSeconds_);

@@ -33,6 +33,9 @@ class DrawListBuilder {
 
   /// Fills `out` (cleared first) with what `engine`'s current frame draws.
   void Build(Engine& engine, DrawList& out);
+  /// Draws the interface as it settles: no window mid-pop, no button pressed in (for checks
+  /// of the layout, which those draw-time scales never change).
+  void SetSettled(bool on) { settled_ = on; }
 
   /// One piece of a sliced image: its rectangle (x0, y0, x1, y1 in the element's units) and
   /// its part of the sprite (texture coordinates as UvRect gives them).
@@ -70,6 +73,7 @@ class DrawListBuilder {
     float rootScale = 1;  // the canvas transform's own height scale, which its units leave out
     bool world = false;
   } canvas_;
+  bool settled_ = false;
   long long frame_ = 0;
   double realSeconds_ = 0;
   std::unordered_map<std::string, SpriteRect> sprites_;  // atlas lookups by name
