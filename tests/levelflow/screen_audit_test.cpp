@@ -207,6 +207,7 @@ class ScreenAuditTest : public levelflow_testing::LevelRunFixture,
               .string());
     }
     platform::Canvas::ForceLayout();
+    builder_.SetSettled(true);  // a window popping in is judged where it comes to rest
     builder_.Build(*engine, list_);
     IndexElements();
     CheckControlsTakeTheirPresses();

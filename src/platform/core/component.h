@@ -64,6 +64,9 @@ class Component : public Object {
 
   /// Lists the fields data files may set and the methods authored events may call.
   virtual void Describe(Fields& fields);
+  /// True for a component that only changes how things are drawn (never what happens); the
+  /// scene dump, and so the state hash, leaves it out so adding one changes no run's state.
+  virtual bool drawingOnly() const { return false; }
 
   // Hooks. Override only what the class needs: the loop skips the rest (see hooks.h).
   virtual void OnCreate() {}

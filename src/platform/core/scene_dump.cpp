@@ -216,7 +216,7 @@ ojson WriteObject(const SceneObject& o, const IdBook& ids) {
   j["scale"] = Vector<3>(t.localScale());
   ojson components = ojson::array();
   for (const auto& c : o.components()) {
-    if (!c->alive()) continue;
+    if (!c->alive() || c->drawingOnly()) continue;
     ojson fields = ojson::object();
     FieldWriter writer(fields, ids);
     c->Describe(writer);

@@ -1,5 +1,5 @@
 // Debug dump of a live scene (or one object tree) back to the JSON form of scene files, through
-// the same Describe that loading uses.
+// the same Describe that loading uses. Drawing-only components are left out: they are no state.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -2,6 +2,8 @@
 // listeners, then the authored calls.
 #include "platform/ui/button.h"
 
+#include <algorithm>
+
 #include "platform/core/fields.h"
 
 namespace platform {
@@ -51,6 +53,17 @@ void Button::SetDisabledColor(Color c) {
 void Button::SetPressed(bool on) {
   pressed_ = on && interactable_;
   ApplyTint();
+}
+
+float Button::DrawScale(double realSeconds) {
+  const auto dt = static_cast<float>(std::max(realSeconds - lastDrawnAt_, 0.0));
+  lastDrawnAt_ = realSeconds;
+  if (pressed_) {
+    drawnScale_ = kPressedScale;
+  } else if (drawnScale_ < 1) {
+    drawnScale_ = std::min(1.0f, drawnScale_ + (1 - kPressedScale) * dt / kReleaseSeconds);
+  }
+  return drawnScale_;
 }
 
 void Button::Click() {

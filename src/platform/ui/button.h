@@ -45,6 +45,12 @@ class Button : public Component {
   bool pressed() const { return pressed_; }
   void SetPressed(bool on);
 
+  /// Scale it is drawn at: kPressedScale at once while pressed, springing back to 1 over
+  /// kReleaseSeconds of real time after. Drawing only; the rectangle it is hit on never shrinks.
+  static constexpr float kPressedScale = 0.92f;
+  static constexpr float kReleaseSeconds = 0.12f;
+  float DrawScale(double realSeconds);
+
   void Describe(Fields& fields) override;
   void OnCreate() override;
 
@@ -59,6 +65,8 @@ class Button : public Component {
   AuthoredEvent onClick_;
   std::vector<Listener> listeners_;
   bool pressed_ = false;
+  float drawnScale_ = 1;
+  double lastDrawnAt_ = 0;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_down_trigger.h"
 #include "platform/ui/pointer_up_trigger.h"
+#include "platform/ui/pop_in.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
@@ -31,6 +32,7 @@ void RegisterUiTypes() {
   r.RegisterComponent<PointerDownTrigger>("PointerDownTrigger");
   r.RegisterComponent<PointerUpTrigger>("PointerUpTrigger");
   r.RegisterComponent<GridLayout>("GridLayout");
+  r.RegisterComponent<PopIn>("PopIn");
 }
 
 }  // namespace platform

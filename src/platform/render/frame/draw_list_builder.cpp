@@ -18,8 +18,10 @@
 #include "platform/render/primitive_mesh.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/pop_in.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
@@ -117,6 +119,8 @@ glm::vec4 DrawListBuilder::UvRect(const std::string& sprite) {
 void DrawListBuilder::Build(Engine& engine, DrawList& out) {
   out.Clear();
   out.screen = {engine.screenWidth(), engine.screenHeight()};
+  frame_ = engine.clock().frameCount();
+  realSeconds_ = engine.clock().realtimeSinceStartup();
   if (Camera* cam = Camera::Main()) {
     out.hasCamera = true;
     out.view = cam->viewMatrix();
@@ -382,8 +386,17 @@ void DrawListBuilder::Visit(Transform& t, int scissor, DrawList& out) {
   if (!obj.activeSelf()) return;
   RectTransform* rt = obj.GetComponent<RectTransform>();
   std::array<glm::vec3, 4> corners{};
+  const glm::mat4 outerToTarget = canvas_.toTarget;
   if (rt) {
     const RectTransform::Rect r = rt->rect();
+    if (const float s = DrawScale(obj); s != 1) {
+      // Scaled about the element's drawn centre, for it and everything under it; layout and
+      // pointer hits keep the unscaled rectangle.
+      const glm::vec3 c = Apply(canvas_.toTarget * t.localToWorld(), {r.center(), 0});
+      canvas_.toTarget = glm::translate(glm::mat4(1.0f), c) *
+                         glm::scale(glm::mat4(1.0f), glm::vec3(s, s, 1)) *
+                         glm::translate(glm::mat4(1.0f), -c) * canvas_.toTarget;
+    }
     const glm::mat4 m = canvas_.toTarget * t.localToWorld();
     corners = {Apply(m, {r.x, r.y, 0}), Apply(m, {r.x + r.width, r.y, 0}),
                Apply(m, {r.x + r.width, r.y + r.height, 0}), Apply(m, {r.x, r.y + r.height, 0})};
@@ -436,6 +449,19 @@ void DrawListBuilder::Visit(Transform& t, int scissor, DrawList& out) {
     }
   }
   for (int i = 0; i < t.childCount(); ++i) Visit(*t.GetChild(i), scissor, out);
+  canvas_.toTarget = outerToTarget;
+}
+
+float DrawListBuilder::DrawScale(SceneObject& obj) {
+  if (settled_) return 1;
+  float s = 1;
+  if (auto* button = obj.GetComponent<Button>(); button && button->enabled()) {
+    s *= button->DrawScale(realSeconds_);
+  }
+  if (auto* pop = obj.GetComponent<PopIn>(); pop && pop->enabled()) {
+    s *= pop->DrawScale(frame_, realSeconds_);
+  }
+  return s;
 }
 
 void DrawListBuilder::AddCanvasParticles(SceneObject& obj, int scissor, DrawList& out) {

@@ -33,6 +33,9 @@ class DrawListBuilder {
 
   /// Fills `out` (cleared first) with what `engine`'s current frame draws.
   void Build(Engine& engine, DrawList& out);
+  /// Draws the interface as it settles: no window mid-pop, no button pressed in (for checks
+  /// of the layout, which those draw-time scales never change).
+  void SetSettled(bool on) { settled_ = on; }
 
   /// One piece of a sliced image: its rectangle (x0, y0, x1, y1 in the element's units) and
   /// its part of the sprite (texture coordinates as UvRect gives them).
@@ -58,6 +61,8 @@ class DrawListBuilder {
   void AddWorldLabels(Engine& engine, DrawList& out);
   void AddCanvas(Canvas& canvas, DrawList& out);
   void Visit(Transform& t, int scissor, DrawList& out);
+  /// A pressed button's or an opening window's draw scale (1 for anything else).
+  float DrawScale(SceneObject& obj);
   void AddImage(Image& image, DrawList& out, int scissor);
   void AddCanvasParticles(SceneObject& obj, int scissor, DrawList& out);
   const SpriteRect& Sprite(const std::string& name);
@@ -68,6 +73,9 @@ class DrawListBuilder {
     float rootScale = 1;  // the canvas transform's own height scale, which its units leave out
     bool world = false;
   } canvas_;
+  bool settled_ = false;
+  long long frame_ = 0;
+  double realSeconds_ = 0;
   std::unordered_map<std::string, SpriteRect> sprites_;  // atlas lookups by name
   /// Whether `t` or an object above it holds a canvas (of canvasTransforms_, sorted).
   bool UnderCanvas(const Transform& t) const;
