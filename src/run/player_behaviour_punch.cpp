@@ -15,6 +15,7 @@
 #include "platform/services/random.h"
 #include "run/camera_handler.h"
 #include "run/player_behaviour.h"
+#include "targets/door_behaviour.h"
 
 namespace {
 
@@ -31,6 +32,21 @@ float Now() { return static_cast<float>(platform::Time::GameSeconds()); }
 // As a timed wait judges it: frame times are float sums, so a hair short counts as reached.
 constexpr double kTimeEpsilon = 1e-6;
 bool TimeReached(double until) { return platform::Time::GameSeconds() + kTimeEpsilon >= until; }
+
+// Above a gate's highest text by more than a damage number's own height, so the number and its
+// upward drift leave the gate's amount readable.
+constexpr float kGateTextClearance = 1.2f;
+
+// Where a landed punch's damage number starts: over the fist, or above a gate's texts.
+glm::vec3 DamageMessageStart(IDamagable& hit, glm::vec3 fist) {
+  glm::vec3 start = fist + kWorldUp + kWorldBack * kMessageBack;
+  auto* gate = hit.transform().object().GetComponent<DoorBehaviour>();
+  if (!gate) return start;
+  for (const auto& label : {gate->amountText, gate->nameText, gate->offsetText}) {
+    if (label) start.y = std::max(start.y, label->transform().position().y + kGateTextClearance);
+  }
+  return start;
+}
 
 }  // namespace
 
@@ -167,7 +183,7 @@ platform::Routine PlayerBehaviour::SetTargetEnum(platform::Ref<platform::Transfo
       if (MessageManager::Instance) {
         MessageManager::Instance->ShowMessage(
             MessageManager::DamageMessage(Velka::Helpers::NumberExtensions::ToUnitString(damage)),
-            Message::Type::Damage, std::nullopt, targetPos + kWorldUp + kWorldBack * kMessageBack,
+            Message::Type::Damage, std::nullopt, DamageMessageStart(*damageable, targetPos),
             platform::Color::white());
       }
     }
