@@ -33,7 +33,7 @@ GateSteering::Fighter FighterOf(const PlayerBehaviour& player) {
   Velka::Stats::StatsHandler* stats = Velka::Stats::StatsHandler::GetInstance();
   const std::optional<int> least = YearLossRule::LeastYear(player);
   if (stats && least) {
-    const float year = stats->GetStatValue(StatTypes::Year) + stats->GetTempEffect(StatTypes::Year);
+    const float year = stats->GetCombinedValue(StatTypes::Year);
     me.spareYears = year - static_cast<float>(*least);
   }
   return me;

@@ -24,8 +24,7 @@ const std::string kFinish = "finish";
 
 float CombinedYear() {
   Velka::Stats::StatsHandler* stats = Velka::Stats::StatsHandler::GetInstance();
-  return stats ? stats->GetStatValue(StatTypes::Year) + stats->GetTempEffect(StatTypes::Year)
-               : 0.0f;
+  return stats ? stats->GetCombinedValue(StatTypes::Year) : 0.0f;
 }
 
 }  // namespace

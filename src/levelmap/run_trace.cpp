@@ -17,7 +17,7 @@ constexpr float kLeastLoss = 1e-3f;
 std::optional<float> CombinedYear() {
   auto* stats = Velka::Stats::StatsHandler::GetInstance();
   if (!stats) return std::nullopt;
-  return stats->GetStatValue(StatTypes::Year) + stats->GetTempEffect(StatTypes::Year);
+  return stats->GetCombinedValue(StatTypes::Year);
 }
 
 }  // namespace

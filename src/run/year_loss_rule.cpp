@@ -21,7 +21,7 @@ bool YearLossRule::Check() {
   auto* stats = Velka::Stats::StatsHandler::GetInstance();
   const std::optional<int> least = LeastYear(*p);
   if (!stats || !least) return false;
-  const float year = stats->GetStatValue(StatTypes::Year) + stats->GetTempEffect(StatTypes::Year);
+  const float year = stats->GetCombinedValue(StatTypes::Year);
   if (!IsLost(year, *least)) return false;
   p->Die();
   return true;

@@ -76,6 +76,10 @@ float StatsHandler::GetTempEffect(StatTypes type) const {
   return tempEffects[static_cast<size_t>(index)];
 }
 
+float StatsHandler::GetCombinedValue(StatTypes type) {
+  return GetStatValue(type) + GetTempEffect(type);
+}
+
 void StatsHandler::UpdateStats() { RaiseStatChanged(); }
 
 void StatsHandler::UpgradeStat(int i) {

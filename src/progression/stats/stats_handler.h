@@ -39,6 +39,8 @@ class StatsHandler : public platform::Component {
   void SetTempEffect(StatTypes type, float effect, bool change);
   /// The stat's temporary effect; 0 when none was ever set.
   float GetTempEffect(StatTypes type) const;
+  /// What the stat stands at in this run: its stored effect value plus its temporary effect.
+  float GetCombinedValue(StatTypes type);
   /// Raises OnStatChanged.
   void UpdateStats();
   /// Upgrades the stat of shop row `i` (stored at once), refreshes that row's effect texts and
