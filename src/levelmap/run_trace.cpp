@@ -40,9 +40,7 @@ void RunTrace::Begin(platform::Engine& engine) {
 void RunTrace::Observe(platform::Engine& engine) {
   LevelState* level = LevelState::GetInstance();
   if (level != level_.get()) {
-    if (level_ || current_.finished) {
-      if (current_.finished) levels_.push_back(std::move(current_));
-    }
+    if (current_.finished) levels_.push_back(std::move(current_));
     level_ = level;
     Begin(engine);
   }
