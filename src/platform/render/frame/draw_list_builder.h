@@ -4,21 +4,30 @@
 // null renderer and the GL renderer, so both see the same frame.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/render/frame/draw_list.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/sprite_atlas.h"
+#include "platform/ui/rect_transform.h"
 
 namespace platform {
 
+class Button;
 class Camera;
 class Canvas;
+class Component;
 class Engine;
 class Image;
+class PopIn;
+class RectMask;
 class SceneObject;
+class TextLabel;
 class Transform;
 
 class DrawListBuilder {
@@ -60,11 +69,33 @@ class DrawListBuilder {
   static DrawList::Look LookFor(const Camera& cam);
   void AddWorldLabels(Engine& engine, DrawList& out);
   void AddCanvas(Canvas& canvas, DrawList& out);
+  /// What an interface element holds that draws or scales it: each the first of its kind.
+  struct Parts {
+    RectTransform* rect = nullptr;
+    Image* image = nullptr;
+    TextLabel* label = nullptr;
+    ParticleEffect* particles = nullptr;
+    RectMask* mask = nullptr;
+    Button* button = nullptr;
+    PopIn* popIn = nullptr;
+  };
+  enum Kind : uint8_t {
+    kRect = 1,
+    kImage = 2,
+    kLabel = 4,
+    kParticles = 8,
+    kMask = 16,
+    kButton = 32,
+    kPopIn = 64
+  };
+  Parts PartsOf(const SceneObject& obj);
+  /// The kinds a component's type is (or derives from), cached by type.
+  uint8_t KindsOf(const Component& c);
   void Visit(Transform& t, int scissor, DrawList& out);
   /// A pressed button's or an opening window's draw scale (1 for anything else).
-  float DrawScale(SceneObject& obj);
-  void AddImage(Image& image, DrawList& out, int scissor);
-  void AddCanvasParticles(SceneObject& obj, int scissor, DrawList& out);
+  float DrawScale(const Parts& parts) const;
+  void AddImage(Image& image, const RectTransform::Rect& r, DrawList& out, int scissor);
+  void AddCanvasParticles(ParticleEffect& effect, int scissor, DrawList& out);
   const SpriteRect& Sprite(const std::string& name);
 
   struct CanvasContext {
@@ -84,6 +115,7 @@ class DrawListBuilder {
   std::vector<const Transform*> canvasTransforms_;
   std::vector<SlicePiece> pieces_;
   std::vector<ParticleEffect::Particle> particles_;
+  std::vector<std::pair<const std::type_info*, uint8_t>> kinds_;  // by component type
 };
 
 }  // namespace platform
