@@ -13,6 +13,7 @@
 #include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/debug_shape_store.h"
+#include "platform/render/frame/mesh_cells.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/primitive_mesh.h"
@@ -62,6 +63,12 @@ struct FogCull {
     const glm::vec3 d = center - eye;
     const float reach = from + radius;
     return glm::dot(d, d) > reach * reach;
+  }
+  /// The same for everything inside a box (lowest and highest corner).
+  bool HidesBox(glm::vec3 lo, glm::vec3 hi) const {
+    if (!on || hi.y >= eye.y) return false;
+    const glm::vec3 d = glm::clamp(eye, lo, hi) - eye;
+    return glm::dot(d, d) > from * from;
   }
 };
 
@@ -275,10 +282,29 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
     out.batches[last].instances.push_back(
         {model, color ? *color : colorOf(r), glm::vec4(m.mainTextureScale, m.mainTextureOffset)});
   };
-  for (Component* c : engine.scene().componentIndex().All<MeshRenderer>()) {
-    auto* r = static_cast<MeshRenderer*>(c);
-    if (!r->alive() || !r->isActiveAndEnabled()) continue;
-    add(*r, r->transform().localToWorld(), nullptr);
+  auto addRenderer = [&](MeshRenderer& r) {
+    if (!r.alive() || !r.isActiveAndEnabled()) return;
+    add(r, r.transform().localToWorld(), nullptr);
+  };
+  MeshCells* cells = engine.GetSystem<MeshCells>();
+  if (cells) cells->Update();
+  if (cells && out.hasCamera) {
+    // Whole cells that cannot show are left out by the same tests a renderer's sphere meets.
+    auto boxShows = [&](glm::vec3 lo, glm::vec3 hi) {
+      if (fog.HidesBox(lo, hi)) return false;
+      for (const glm::vec4& p : planes) {
+        const glm::vec3 most(p.x > 0 ? hi.x : lo.x, p.y > 0 ? hi.y : lo.y, p.z > 0 ? hi.z : lo.z);
+        if (glm::dot(glm::vec3(p), most) + p.w < 0) return false;
+      }
+      return true;
+    };
+    meshes_.clear();
+    cells->Collect(boxShows, meshes_);
+    for (MeshRenderer* r : meshes_) addRenderer(*r);
+  } else {
+    for (Component* c : engine.scene().componentIndex().All<MeshRenderer>()) {
+      addRenderer(*static_cast<MeshRenderer*>(c));
+    }
   }
   // Blend shape 0 as a fill: the lower share of the mesh's height in its colour, the rest dark.
   for (Component* c : engine.scene().componentIndex().All<SkinnedMeshRenderer>()) {

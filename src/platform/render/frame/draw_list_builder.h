@@ -24,6 +24,7 @@ class Canvas;
 class Component;
 class Engine;
 class Image;
+class MeshRenderer;
 class PopIn;
 class RectMask;
 class SceneObject;
@@ -112,6 +113,7 @@ class DrawListBuilder {
   bool UnderCanvas(const Transform& t) const;
 
   std::vector<Canvas*> canvases_;
+  std::vector<MeshRenderer*> meshes_;  // the renderers of cells that may show
   std::vector<const Transform*> canvasTransforms_;
   std::vector<SlicePiece> pieces_;
   std::vector<ParticleEffect::Particle> particles_;
