@@ -35,6 +35,7 @@ constexpr int kSphereLineSegments = 24;
 constexpr float kUnfilledShade = 0.3f;  // a meter's empty part, as a share of its colour
 constexpr int kMinLabelPixels = 4;
 constexpr int kMaxLabelPixels = 256;
+constexpr float kGlyphReach = 1.5f;  // a glyph's most extent, in ems
 
 std::array<Color, 4> Same(Color c) { return {c, c, c, c}; }
 
@@ -151,6 +152,31 @@ glm::vec4 DrawListBuilder::UvRect(const std::string& sprite) {
           (static_cast<float>(r.x + r.width) - 0.5f) / w, (static_cast<float>(r.y) + 0.5f) / h};
 }
 
+void DrawListBuilder::FindPlanes(const DrawList& list) {
+  // The view frustum's six planes (inside: dot(n, p) + d >= 0), from the clip matrix's rows.
+  const glm::mat4 clip = list.projection * list.view;
+  const glm::vec4 w(clip[0][3], clip[1][3], clip[2][3], clip[3][3]);
+  for (int axis = 0; axis < 3; ++axis) {
+    const glm::vec4 row(clip[0][axis], clip[1][axis], clip[2][axis], clip[3][axis]);
+    const size_t first = static_cast<size_t>(axis) * 2;
+    planes_[first] = w + row;
+    planes_[first + 1] = w - row;
+  }
+  // Unit normals, so a sphere's test is one dot product a plane.
+  for (glm::vec4& p : planes_) {
+    const float n = glm::length(glm::vec3(p));
+    if (n > 0) p /= n;
+  }
+}
+
+bool DrawListBuilder::OutOfView(const DrawList& list, glm::vec3 center, float radius) const {
+  if (!list.hasCamera) return false;
+  for (const glm::vec4& p : planes_) {
+    if (glm::dot(glm::vec3(p), center) + p.w < -radius) return true;
+  }
+  return false;
+}
+
 void DrawListBuilder::Build(Engine& engine, DrawList& out) {
   out.Clear();
   out.screen = {engine.screenWidth(), engine.screenHeight()};
@@ -164,6 +190,7 @@ void DrawListBuilder::Build(Engine& engine, DrawList& out) {
     out.background = cam->backgroundColor();
     out.look = LookFor(*cam);
   }
+  FindPlanes(out);
   // Every canvas's transform, switched on or not, for UnderCanvas.
   canvasTransforms_.clear();
   for (Component* c : engine.scene().componentIndex().All<Canvas>()) {
@@ -218,21 +245,7 @@ void DrawListBuilder::Build(Engine& engine, DrawList& out) {
 
 void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
   static const Material kDefault;
-  // The view frustum's six planes (inside: dot(n, p) + d >= 0), from the clip matrix's rows.
-  std::array<glm::vec4, 6> planes{};
-  const glm::mat4 clip = out.projection * out.view;
-  const glm::vec4 w(clip[0][3], clip[1][3], clip[2][3], clip[3][3]);
-  for (int axis = 0; axis < 3; ++axis) {
-    const glm::vec4 row(clip[0][axis], clip[1][axis], clip[2][axis], clip[3][axis]);
-    const size_t first = static_cast<size_t>(axis) * 2;
-    planes[first] = w + row;
-    planes[first + 1] = w - row;
-  }
-  // Unit normals, so a mesh's test is one dot product a plane.
-  for (glm::vec4& p : planes) {
-    const float n = glm::length(glm::vec3(p));
-    if (n > 0) p /= n;
-  }
+  const std::array<glm::vec4, 6>& planes = planes_;
   // Screen pixels per world unit at one unit of depth, for the detail choice.
   const float pixelsPerUnit = out.projection[1][1] * 0.5f * static_cast<float>(out.screen.y);
   const FogCull fog = FogCullFor(out);
@@ -287,6 +300,7 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
     add(r, r.transform().localToWorld(), nullptr);
   };
   MeshCells* cells = engine.GetSystem<MeshCells>();
+  if (cells && !cells->attached()) cells = nullptr;
   if (cells) cells->Update();
   if (cells && out.hasCamera) {
     // Whole cells that cannot show are left out by the same tests a renderer's sphere meets.
@@ -403,11 +417,16 @@ void DrawListBuilder::AddWorldLabels(Engine& engine, DrawList& out) {
   for (Component* c : engine.scene().componentIndex().All<TextLabel>()) {
     auto* label = static_cast<TextLabel*>(c);
     if (!label->alive() || !label->isActiveAndEnabled() || label->text().empty()) continue;
-    if (UnderCanvas(label->transform())) continue;
     const Transform& t = label->transform();
     const float height = label->fontSize() / 10 * t.lossyScale().y;
     const glm::vec3 r = t.right() * height * 0.5f, u = t.up() * height * 0.5f;
     const glm::vec3 p = t.position();
+    // Wholly outside the view (behind the camera, past the far plane): clipped, if drawn. The
+    // text is drawn at its own size about the square's centre: no glyph, line breaks included,
+    // reaches further than an em and a half a character.
+    const float reach = height * kGlyphReach * static_cast<float>(label->text().size() + 1);
+    if (OutOfView(out, p, reach)) continue;
+    if (UnderCanvas(t)) continue;
     const CornerGradient g = label->CornerColors();
     DrawList::UiQuad q;
     q.corners = {p - r - u, p + r - u, p + r + u, p - r + u};

@@ -4,6 +4,7 @@
 // null renderer and the GL renderer, so both see the same frame.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <typeinfo>
@@ -64,6 +65,10 @@ class DrawListBuilder {
   glm::vec4 UvRect(const std::string& sprite);
 
  private:
+  /// The view frustum's planes for `list`'s camera, into planes_.
+  void FindPlanes(const DrawList& list);
+  /// Whether a sphere lies wholly outside the view (never, without a camera).
+  bool OutOfView(const DrawList& list, glm::vec3 center, float radius) const;
   void AddMeshes(Engine& engine, DrawList& out);
   void AddShadows(Engine& engine, DrawList& out);
   void AddSpritesAndParticles(Engine& engine, DrawList& out);
@@ -105,6 +110,7 @@ class DrawListBuilder {
     float rootScale = 1;  // the canvas transform's own height scale, which its units leave out
     bool world = false;
   } canvas_;
+  std::array<glm::vec4, 6> planes_{};
   bool settled_ = false;
   long long frame_ = 0;
   double realSeconds_ = 0;

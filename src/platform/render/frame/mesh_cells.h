@@ -33,6 +33,8 @@ class MeshCells final : public EngineSystem, private ComponentListener {
   void OnAttach(Engine& engine) override;
   void OnDetach() override;
 
+  /// Whether it follows a scene (a detached system hands nothing over: the builder walks it).
+  bool attached() const { return scene_ != nullptr; }
   /// Brings the cells up to date with what moved, came or went since the last call.
   void Update();
   /// Appends to `out` the renderers of every cell whose box (lowest and highest corner) `shows`
