@@ -67,8 +67,6 @@ class DrawListBuilder {
  private:
   /// The view frustum's planes for `list`'s camera, into planes_.
   void FindPlanes(const DrawList& list);
-  /// Whether a sphere lies wholly outside the view (never, without a camera).
-  bool OutOfView(const DrawList& list, glm::vec3 center, float radius) const;
   void AddMeshes(Engine& engine, DrawList& out);
   void AddShadows(Engine& engine, DrawList& out);
   void AddSpritesAndParticles(Engine& engine, DrawList& out);

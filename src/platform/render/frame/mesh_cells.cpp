@@ -53,6 +53,8 @@ void MeshCells::OnDetach() {
   cells_.clear();
   cellAt_.clear();
   big_.clear();
+  byOrder_.clear();
+  live_ = 0;
   scene_ = nullptr;
 }
 
@@ -83,6 +85,8 @@ void MeshCells::Adopt(MeshRenderer& renderer) {
   e.transform = &renderer.transform();
   e.order = nextOrder_++;
   ids_[&renderer] = id;
+  byOrder_.emplace_back(e.order, id);
+  ++live_;
   auto [it, first] = onTransform_.try_emplace(e.transform, static_cast<int>(id));
   if (!first) {
     e.nextOnSame = it->second;
@@ -124,6 +128,14 @@ void MeshCells::Drop(MeshRenderer& renderer) {
   }
   e = Entry{};
   free_.push_back(id);
+  --live_;
+  // Stale records go once they outnumber the live ones.
+  if (byOrder_.size() > 2 * live_ + 64) {
+    std::erase_if(byOrder_, [this](const std::pair<uint64_t, uint32_t>& r) {
+      const Entry& k = entries_[r.second];
+      return !k.renderer || k.order != r.first;
+    });
+  }
 }
 
 void MeshCells::Leave(uint32_t id) {

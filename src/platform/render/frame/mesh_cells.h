@@ -82,16 +82,37 @@ class MeshCells final : public EngineSystem, private ComponentListener {
   std::vector<uint32_t> big_;
   std::vector<Transform*> moved_;                     // kept for its storage
   std::vector<std::pair<uint64_t, uint32_t>> shown_;  // likewise
+  std::vector<uint8_t> shownCells_;                   // likewise
+  std::vector<std::pair<uint64_t, uint32_t>> byOrder_;  // every entry, in order (some stale)
+  size_t live_ = 0;
 };
 
 template <class Shows>
 void MeshCells::Collect(Shows&& shows, std::vector<MeshRenderer*>& out) {
-  shown_.clear();
-  for (Cell& cell : cells_) {
+  shownCells_.resize(cells_.size());
+  size_t shown = big_.size();
+  for (size_t i = 0; i < cells_.size(); ++i) {
+    Cell& cell = cells_[i];
+    shownCells_[i] = 0;
     if (cell.members.empty()) continue;
     if (cell.stale) Refit(cell);
     if (!shows(cell.lo, cell.hi)) continue;
-    for (uint32_t id : cell.members) shown_.emplace_back(entries_[id].order, id);
+    shownCells_[i] = 1;
+    shown += cell.members.size();
+  }
+  // In the index's order: a few shown are sorted, many are picked out of the whole list.
+  if (shown * 16 > live_) {
+    for (const auto& [order, id] : byOrder_) {
+      const Entry& e = entries_[id];
+      if (!e.renderer || e.order != order) continue;  // gone, or its slot taken since
+      if (e.cell < 0 || shownCells_[static_cast<size_t>(e.cell)]) out.push_back(e.renderer);
+    }
+    return;
+  }
+  shown_.clear();
+  for (size_t i = 0; i < cells_.size(); ++i) {
+    if (!shownCells_[i]) continue;
+    for (uint32_t id : cells_[i].members) shown_.emplace_back(entries_[id].order, id);
   }
   for (uint32_t id : big_) shown_.emplace_back(entries_[id].order, id);
   std::sort(shown_.begin(), shown_.end());
