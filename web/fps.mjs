@@ -1,0 +1,123 @@
+// The page's frame rate in headless Chromium at a phone's viewport (390 x 844 at pixel ratio 3
+// unless told otherwise), on the tap-to-start screen and in the first level's run after a tap:
+// frames shown per second (animation frames counted over the window), the frame intervals'
+// median and 90th percentile, and the main thread's time inside the game's frame callback. It
+// reports and judges nothing: a software renderer on a shared machine is no clock to fail on.
+// Usage: node web/fps.mjs SITE_DIR OUT_DIR [--seconds S] [--ratio R] [--width W --height H]
+//        (a screenshot at the end of each window and fps.json go to OUT_DIR)
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { Browser, Tab, phone, sleep } from './chromium.mjs';
+import { serve } from './serve.mjs';
+
+const args = process.argv.slice(2);
+const [site, out] = args;
+if (!site || !out) {
+  console.log('usage: node web/fps.mjs SITE_DIR OUT_DIR [--seconds S] [--ratio R] [--width W --height H]');
+  process.exit(2);
+}
+const option = (name, fallback) => {
+  const i = args.indexOf(`--${name}`);
+  const v = i >= 0 ? Number(args[i + 1]) : fallback;
+  if (!(v > 0)) { console.log(`--${name} takes a positive number`); process.exit(2); }
+  return v;
+};
+const seconds = option('seconds', 5);
+const view = { width: option('width', phone.width), height: option('height', phone.height),
+               ratio: option('ratio', phone.ratio) };
+mkdirSync(out, { recursive: true });
+setTimeout(() => { console.log('the frame-rate report ran over five minutes'); process.exit(1); }, 300000).unref();
+
+// Before the page's own scripts: every animation-frame callback is timed, so the report can
+// tell the game's own work on the main thread from the time the browser takes to show a frame.
+const timer = `(() => {
+  const raf = window.punchlineRawFrame = window.requestAnimationFrame.bind(window);
+  window.punchlineFrameWork = [];
+  window.requestAnimationFrame = (callback) => raf((now) => {
+    const start = performance.now();
+    try { callback(now); } finally { window.punchlineFrameWork.push(performance.now() - start); }
+  });
+})();`;
+
+// Frames over `ms` of the tab: count, intervals and the game's callback times in that window
+// (the counter asks for frames past the timer, so only the game's callbacks are timed).
+function measure(tab, ms) {
+  return tab.eval(`new Promise((done) => {
+    const intervals = []; let last = 0; const start = performance.now();
+    const work = window.punchlineFrameWork; const workFrom = work.length;
+    const count = (now) => {
+      if (last) intervals.push(now - last);
+      last = now;
+      if (now - start < ${ms}) punchlineRawFrame(count);
+      else done({ intervals, work: work.slice(workFrom), ms: now - start });
+    };
+    punchlineRawFrame(count);
+  })`);
+}
+
+function quantile(values, q) {
+  if (!values.length) return NaN;
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+}
+
+function summary(name, m) {
+  const frames = m.intervals.length;
+  const perFrame = m.work;
+  return { name, fps: Number((frames * 1000 / m.ms).toFixed(1)), frames, ms: Math.round(m.ms),
+           medianIntervalMs: Number(quantile(m.intervals, 0.5).toFixed(1)),
+           p90IntervalMs: Number(quantile(m.intervals, 0.9).toFixed(1)),
+           medianGameMs: Number(quantile(perFrame, 0.5).toFixed(1)),
+           p90GameMs: Number(quantile(perFrame, 0.9).toFixed(1)) };
+}
+
+const server = await serve(site);
+const url = `http://127.0.0.1:${server.address().port}/`;
+const browser = new Browser();
+const rows = [];
+let failed = null;
+try {
+  const tab = await Tab.open(browser, 'fps', url, out);
+  await tab.call('Emulation.setDeviceMetricsOverride',
+                 { width: view.width, height: view.height, deviceScaleFactor: view.ratio, mobile: true });
+  tab.size = { width: view.width, height: view.height };
+  await tab.call('Page.addScriptToEvaluateOnNewDocument', { source: timer });
+  await tab.call('Storage.clearDataForOrigin', { origin: url.slice(0, -1), storageTypes: 'all' });
+  const from = await tab.load();
+  await tab.waitForLine(/^play: tap to start/, 60000, from);
+  const screen = (await tab.waitForLine(/^play: screen \d+x\d+$/, 10000, from)).text.slice(13);
+  const gl = await tab.eval(`(() => { const c = document.createElement('canvas').getContext('webgl2');
+    const d = c && c.getExtension('WEBGL_debug_renderer_info');
+    return d ? c.getParameter(d.UNMASKED_RENDERER_WEBGL) : 'unknown'; })()`);
+  await sleep(1000);  // past the first frames' uploads
+  rows.push(summary('tap-to-start screen', await measure(tab, seconds * 1000)));
+  await tab.screenshot('fps_start.png');
+
+  const beforeTap = tab.log.length;
+  await tab.tap();
+  await tab.waitForLine(/^play: level started/, 5000, beforeTap);
+  await sleep(500);
+  const beforeRun = tab.log.length;
+  rows.push(summary('run (level 1 after a tap)', await measure(tab, seconds * 1000)));
+  await tab.screenshot('fps_run.png');
+  const moved = tab.lines(/^play: (player x|coins)/, beforeRun).length;
+
+  console.log(`frame rate at ${view.width} x ${view.height} x ${view.ratio} (the game draws ${screen}), ` +
+              `${seconds} s a window, renderer: ${gl}`);
+  console.log('  window                       fps   interval median/p90 ms   game callback median/p90 ms');
+  for (const r of rows) {
+    console.log(`  ${r.name.padEnd(26)} ${String(r.fps).padStart(5)}   ` +
+                `${`${r.medianIntervalMs} / ${r.p90IntervalMs}`.padStart(22)}   ` +
+                `${`${r.medianGameMs} / ${r.p90GameMs}`.padStart(27)}`);
+  }
+  console.log(`  (${moved} runner or coin lines during the run window)`);
+  writeFileSync(join(out, 'fps.json'),
+                JSON.stringify({ view, screen, renderer: gl, seconds, windows: rows }, null, 2) + '\n');
+} catch (e) {
+  failed = e.message;
+  console.log(`the frame-rate report could not finish: ${e.message}`);
+} finally {
+  await browser.close();
+  server.close();
+}
+process.exit(failed ? 1 : 0);
