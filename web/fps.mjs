@@ -5,7 +5,7 @@
 // reports and judges nothing: a software renderer on a shared machine is no clock to fail on.
 // Usage: node web/fps.mjs SITE_DIR OUT_DIR [--seconds S] [--ratio R] [--width W --height H]
 //        (a screenshot at the end of each window and fps.json go to OUT_DIR)
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { Browser, Tab, phone, sleep } from './chromium.mjs';
 import { serve } from './serve.mjs';
@@ -55,20 +55,54 @@ function measure(tab, ms) {
   })`);
 }
 
+// CPU time (ms) Chromium's processes have used so far, by kind, from /proc: the page's renderer
+// (the game's own work) and the GPU process, where the software renderer draws on every core
+// (its threads' waiting included, so it grows when other work shares the machine).
+function cpuTimes(rootPid) {
+  const info = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      info.set(Number(name), { ppid: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]),
+                               cmd: readFileSync(`/proc/${name}/cmdline`, 'utf8') });
+    } catch { /* gone meanwhile */ }
+  }
+  const ours = (pid) => { for (let p = pid; p > 1; p = info.get(p)?.ppid ?? 0) if (p === rootPid) return true; return false; };
+  const ms = { gpu: 0, renderer: 0, other: 0 };
+  for (const [pid, p] of info) {
+    if (!ours(pid)) continue;
+    const kind = p.cmd.includes('--type=gpu-process') ? 'gpu' : p.cmd.includes('--type=renderer') ? 'renderer' : 'other';
+    ms[kind] += p.ticks * 10;  // USER_HZ is 100 on Linux
+  }
+  return ms;
+}
+
 function quantile(values, q) {
   if (!values.length) return NaN;
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 }
 
-function summary(name, m) {
+function summary(name, m, cpu) {
   const frames = m.intervals.length;
   const perFrame = m.work;
+  const cpuPerFrame = (kind) => Number((cpu[kind] / Math.max(frames, 1)).toFixed(1));
   return { name, fps: Number((frames * 1000 / m.ms).toFixed(1)), frames, ms: Math.round(m.ms),
            medianIntervalMs: Number(quantile(m.intervals, 0.5).toFixed(1)),
            p90IntervalMs: Number(quantile(m.intervals, 0.9).toFixed(1)),
            medianGameMs: Number(quantile(perFrame, 0.5).toFixed(1)),
-           p90GameMs: Number(quantile(perFrame, 0.9).toFixed(1)) };
+           p90GameMs: Number(quantile(perFrame, 0.9).toFixed(1)),
+           gpuProcessCpuMsPerFrame: cpuPerFrame('gpu'), rendererCpuMsPerFrame: cpuPerFrame('renderer') };
+}
+
+// One window: the frames and the CPU time Chromium spent on them.
+async function timeWindow(tab, name, ms) {
+  const before = cpuTimes(tab.browser.proc.pid);
+  const m = await measure(tab, ms);
+  const after = cpuTimes(tab.browser.proc.pid);
+  return summary(name, m, { gpu: after.gpu - before.gpu, renderer: after.renderer - before.renderer });
 }
 
 const server = await serve(site);
@@ -90,7 +124,7 @@ try {
     const d = c && c.getExtension('WEBGL_debug_renderer_info');
     return d ? c.getParameter(d.UNMASKED_RENDERER_WEBGL) : 'unknown'; })()`);
   await sleep(1000);  // past the first frames' uploads
-  rows.push(summary('tap-to-start screen', await measure(tab, seconds * 1000)));
+  rows.push(await timeWindow(tab, 'tap-to-start screen', seconds * 1000));
   await tab.screenshot('fps_start.png');
 
   const beforeTap = tab.log.length;
@@ -98,17 +132,19 @@ try {
   await tab.waitForLine(/^play: level started/, 5000, beforeTap);
   await sleep(500);
   const beforeRun = tab.log.length;
-  rows.push(summary('run (level 1 after a tap)', await measure(tab, seconds * 1000)));
+  rows.push(await timeWindow(tab, 'run (level 1 after a tap)', seconds * 1000));
   await tab.screenshot('fps_run.png');
   const moved = tab.lines(/^play: (player x|coins)/, beforeRun).length;
 
   console.log(`frame rate at ${view.width} x ${view.height} x ${view.ratio} (the game draws ${screen}), ` +
               `${seconds} s a window, renderer: ${gl}`);
-  console.log('  window                       fps   interval median/p90 ms   game callback median/p90 ms');
+  console.log('  window                       fps   interval median/p90 ms   game callback median/p90 ms' +
+              '   CPU ms a frame: GPU process, page');
   for (const r of rows) {
     console.log(`  ${r.name.padEnd(26)} ${String(r.fps).padStart(5)}   ` +
                 `${`${r.medianIntervalMs} / ${r.p90IntervalMs}`.padStart(22)}   ` +
-                `${`${r.medianGameMs} / ${r.p90GameMs}`.padStart(27)}`);
+                `${`${r.medianGameMs} / ${r.p90GameMs}`.padStart(27)}   ` +
+                `${String(r.gpuProcessCpuMsPerFrame).padStart(16)}, ${r.rendererCpuMsPerFrame}`);
   }
   console.log(`  (${moved} runner or coin lines during the run window)`);
   writeFileSync(join(out, 'fps.json'),
