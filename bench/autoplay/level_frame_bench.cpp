@@ -354,8 +354,8 @@ void BM_TapToStartFrame(benchmark::State& s) { TapToStart(s, Drawing::Null); }
 void BM_GlTapToStartFrame(benchmark::State& s) { TapToStart(s, Drawing::Gl); }
 
 // Runs frames of `scene` in `level`'s engine, starting it again whenever the run ends.
-void MeasureRun(benchmark::State& state, Level& level, const std::string& scene,
-                Steering steering, bool mustNotAllocate, Drawing drawing) {
+void MeasureRun(benchmark::State& state, Level& level, const std::string& scene, Steering steering,
+                bool mustNotAllocate, Drawing drawing) {
   if (!level.Start(scene, steering)) {
     Fail(state, scene + " did not start");
     return;
