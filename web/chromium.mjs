@@ -57,11 +57,13 @@ export class Browser {
     return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject }));
   }
   async close() {
-    if (this.exited) { rmSync(this.profile, { recursive: true, force: true }); return; }
-    const exited = new Promise((resolve) => this.proc.once('exit', resolve));
-    this.proc.kill();
-    await exited;
-    rmSync(this.profile, { recursive: true, force: true });
+    if (!this.exited) {
+      const exited = new Promise((resolve) => this.proc.once('exit', resolve));
+      this.proc.kill();
+      await exited;
+    }
+    // Chromium's helpers may still be writing the profile as the browser ends: try again a while.
+    rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
 }
 

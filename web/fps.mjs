@@ -3,8 +3,9 @@
 // frames shown per second (animation frames counted over the window), the frame intervals'
 // median and 90th percentile, and the main thread's time inside the game's frame callback. It
 // reports and judges nothing: a software renderer on a shared machine is no clock to fail on.
-// Usage: node web/fps.mjs SITE_DIR OUT_DIR [--seconds S] [--ratio R] [--width W --height H]
-//        (a screenshot at the end of each window and fps.json go to OUT_DIR)
+// Usage: node web/fps.mjs SITE_DIR OUT_DIR [--seconds S] [--runs N] [--ratio R] [--width W --height H]
+//        (N visits, each a first one, with the median fps of them; a screenshot at the end of
+//        each window and fps.json go to OUT_DIR)
 import { mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { Browser, Tab, phone, sleep } from './chromium.mjs';
@@ -13,7 +14,7 @@ import { serve } from './serve.mjs';
 const args = process.argv.slice(2);
 const [site, out] = args;
 if (!site || !out) {
-  console.log('usage: node web/fps.mjs SITE_DIR OUT_DIR [--seconds S] [--ratio R] [--width W --height H]');
+  console.log('usage: node web/fps.mjs SITE_DIR OUT_DIR [--seconds S] [--runs N] [--ratio R] [--width W --height H]');
   process.exit(2);
 }
 const option = (name, fallback) => {
@@ -23,6 +24,7 @@ const option = (name, fallback) => {
   return v;
 };
 const seconds = option('seconds', 5);
+const count = option('runs', 3);
 const view = { width: option('width', phone.width), height: option('height', phone.height),
                ratio: option('ratio', phone.ratio) };
 mkdirSync(out, { recursive: true });
@@ -108,47 +110,56 @@ async function timeWindow(tab, name, ms) {
 const server = await serve(site);
 const url = `http://127.0.0.1:${server.address().port}/`;
 const browser = new Browser();
-const rows = [];
+const runs = [];
 let failed = null;
+const line = (r) => `  ${r.name.padEnd(30)} ${String(r.fps).padStart(5)}   ` +
+  `${`${r.medianIntervalMs} / ${r.p90IntervalMs}`.padStart(22)}   ` +
+  `${`${r.medianGameMs} / ${r.p90GameMs}`.padStart(27)}   ` +
+  `${String(r.gpuProcessCpuMsPerFrame).padStart(16)}, ${r.rendererCpuMsPerFrame}`;
 try {
   const tab = await Tab.open(browser, 'fps', url, out);
   await tab.call('Emulation.setDeviceMetricsOverride',
                  { width: view.width, height: view.height, deviceScaleFactor: view.ratio, mobile: true });
   tab.size = { width: view.width, height: view.height };
   await tab.call('Page.addScriptToEvaluateOnNewDocument', { source: timer });
-  await tab.call('Storage.clearDataForOrigin', { origin: url.slice(0, -1), storageTypes: 'all' });
-  const from = await tab.load();
-  await tab.waitForLine(/^play: tap to start/, 60000, from);
-  const screen = (await tab.waitForLine(/^play: screen \d+x\d+$/, 10000, from)).text.slice(13);
-  const gl = await tab.eval(`(() => { const c = document.createElement('canvas').getContext('webgl2');
-    const d = c && c.getExtension('WEBGL_debug_renderer_info');
-    return d ? c.getParameter(d.UNMASKED_RENDERER_WEBGL) : 'unknown'; })()`);
-  await sleep(1000);  // past the first frames' uploads
-  rows.push(await timeWindow(tab, 'tap-to-start screen', seconds * 1000));
-  await tab.screenshot('fps_start.png');
+  let screen = '', gl = '';
+  for (let run = 1; run <= count; ++run) {
+    // Each visit is a first one: a fresh store, so the same level 1 and the same start screen.
+    await tab.call('Storage.clearDataForOrigin', { origin: url.slice(0, -1), storageTypes: 'all' });
+    const from = await tab.load();
+    await tab.waitForLine(/^play: tap to start/, 60000, from);
+    screen = (await tab.waitForLine(/^play: screen \d+x\d+$/, 10000, from)).text.slice(13);
+    gl = await tab.eval(`(() => { const c = document.createElement('canvas').getContext('webgl2');
+      const d = c && c.getExtension('WEBGL_debug_renderer_info');
+      return d ? c.getParameter(d.UNMASKED_RENDERER_WEBGL) : 'unknown'; })()`);
+    if (run === 1) {
+      console.log(`frame rate at ${view.width} x ${view.height} x ${view.ratio} (the game draws ${screen}), ` +
+                  `${seconds} s a window, renderer: ${gl}`);
+      console.log('  window                           fps   interval median/p90 ms   game callback median/p90 ms' +
+                  '   CPU ms a frame: GPU process, page');
+    }
+    await sleep(1000);  // past the first frames' uploads
+    const start = await timeWindow(tab, `tap-to-start screen${count > 1 ? ` #${run}` : ''}`, seconds * 1000);
+    console.log(line(start));
+    await tab.screenshot('fps_start.png');
 
-  const beforeTap = tab.log.length;
-  await tab.tap();
-  await tab.waitForLine(/^play: level started/, 5000, beforeTap);
-  await sleep(500);
-  const beforeRun = tab.log.length;
-  rows.push(await timeWindow(tab, 'run (level 1 after a tap)', seconds * 1000));
-  await tab.screenshot('fps_run.png');
-  const moved = tab.lines(/^play: (player x|coins)/, beforeRun).length;
-
-  console.log(`frame rate at ${view.width} x ${view.height} x ${view.ratio} (the game draws ${screen}), ` +
-              `${seconds} s a window, renderer: ${gl}`);
-  console.log('  window                       fps   interval median/p90 ms   game callback median/p90 ms' +
-              '   CPU ms a frame: GPU process, page');
-  for (const r of rows) {
-    console.log(`  ${r.name.padEnd(26)} ${String(r.fps).padStart(5)}   ` +
-                `${`${r.medianIntervalMs} / ${r.p90IntervalMs}`.padStart(22)}   ` +
-                `${`${r.medianGameMs} / ${r.p90GameMs}`.padStart(27)}   ` +
-                `${String(r.gpuProcessCpuMsPerFrame).padStart(16)}, ${r.rendererCpuMsPerFrame}`);
+    const beforeTap = tab.log.length;
+    await tab.tap();
+    await tab.waitForLine(/^play: level started/, 5000, beforeTap);
+    await sleep(500);
+    const beforeRun = tab.log.length;
+    const running = await timeWindow(tab, `run (level 1 after a tap)${count > 1 ? ` #${run}` : ''}`, seconds * 1000);
+    running.lines = tab.lines(/^play: (player x|coins)/, beforeRun).length;
+    console.log(line(running));
+    await tab.screenshot('fps_run.png');
+    runs.push({ start, run: running });
   }
-  console.log(`  (${moved} runner or coin lines during the run window)`);
+  if (count > 1) {
+    const median = (key) => quantile(runs.map((r) => r[key].fps), 0.5);
+    console.log(`  median of ${count} visits: tap-to-start screen ${median('start')} fps, run ${median('run')} fps`);
+  }
   writeFileSync(join(out, 'fps.json'),
-                JSON.stringify({ view, screen, renderer: gl, seconds, windows: rows }, null, 2) + '\n');
+                JSON.stringify({ view, screen, renderer: gl, seconds, runs }, null, 2) + '\n');
 } catch (e) {
   failed = e.message;
   console.log(`the frame-rate report could not finish: ${e.message}`);
