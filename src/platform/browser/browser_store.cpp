@@ -132,6 +132,16 @@ void RemoveAllBut(std::string_view keep) {
   }
 }
 
+// An entry's text into the storage, or its deletion for nullopt.
+void StoreText(std::string_view key, const std::optional<std::string>& text) {
+  const std::string what = fmt::format("the setting '{}'", key);
+  if (text) {
+    WriteRaw(StorageKey(key), *text, what);
+  } else {
+    RemoveRaw(StorageKey(key), what);
+  }
+}
+
 std::string Typed(char type, std::string_view value) {
   std::string text(1, type);
   text.append(value);
@@ -200,12 +210,7 @@ void BrowserStore::Put(std::string_view key, std::optional<std::string> text) {
   }
   // A commit not yet wholly applied goes first, or applying it later would undo this write.
   Finish();
-  const std::string what = fmt::format("the setting '{}'", key);
-  if (text) {
-    WriteRaw(StorageKey(key), *text, what);
-  } else {
-    RemoveRaw(StorageKey(key), what);
-  }
+  StoreText(key, text);
 }
 
 void BrowserStore::Commit(StoreJournal journal) {
@@ -224,14 +229,7 @@ void BrowserStore::Commit(StoreJournal journal) {
 void BrowserStore::Finish() {
   if (!unfinished_) return;
   if (unfinished_->clearsAll) RemoveAllBut(kJournalKey);
-  for (const auto& [key, text] : unfinished_->entries) {
-    const std::string what = fmt::format("the setting '{}'", key);
-    if (text) {
-      WriteRaw(StorageKey(key), *text, what);
-    } else {
-      RemoveRaw(StorageKey(key), what);
-    }
-  }
+  for (const auto& [key, text] : unfinished_->entries) StoreText(key, text);
   RemoveRaw(kJournalKey, kJournalWhat);
   unfinished_.reset();
 }
