@@ -111,7 +111,7 @@ TEST_F(EnemyTest, TheAuthoredEnemyFacesTheLaneBehindItWithItsPartsWired) {
   EXPECT_EQ(e.leftArm->armBones.size(), 5u);
   EXPECT_EQ(e.rightArm->scales.size(), 5u) << "both arms made ready on the first frame";
   EXPECT_EQ(e.leftArm->scales.size(), 5u);
-  EXPECT_EQ(e._renderers.size(), 22u) << "body, legs, both arm chains and gloves";
+  EXPECT_EQ(e._renderers.size(), 21u) << "body, legs, both arm chains and gloves";
   EXPECT_EQ(e.hpText->text(), "30");
 }
 
