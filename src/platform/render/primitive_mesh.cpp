@@ -19,9 +19,9 @@ constexpr int kCapsuleCapRings[2] = {6, 3};
 constexpr float kPi = std::numbers::pi_v<float>;
 // The character parts: rings pole to pole of the large bodies (head, torso, limb, mitt), and
 // segments and rings of the small ones (nose, ears, thumb), per detail level.
-constexpr int kPartRings[2] = {16, 8};
-constexpr int kSmallSegments[2] = {12, 8};
-constexpr int kSmallRings[2] = {6, 4};
+constexpr int kPartRings[2] = {12, 6};
+constexpr int kSmallSegments[2] = {8, 4};
+constexpr int kSmallRings[2] = {4, 2};
 // The texture's lowest rows are plain skin: the neck, nose and ears read their colour there.
 constexpr float kSkinV = 0.01f;
 
