@@ -122,10 +122,10 @@ TEST_F(EnemyTest, TheAuthoredEnemyLooksApartFromTheRunnerPartByPart) {
   EnemyBehaviour& e = LoadPair(20, kStill);
   platform::SceneObject& runner = platform::SceneLoader(scene()).LoadPrefab("player_character");
   // What a glance takes in: the shirt, the trousers, the head and the gloves.
-  for (const char* part : {"Hips/Spine/Chest/ChestMesh", "Hips/HipsMesh",
-                           "Hips/LeftUpperLeg/LeftUpperLegMesh",
-                           "Hips/Spine/Chest/UpperChest/Neck/Head/HeadMesh",
-                           "RightArmRig/RightArmBone4/Fist0", "LeftArmRig/LeftArmBone4/LeftFist"}) {
+  for (const char* part :
+       {"Hips/Spine/Chest/ChestMesh", "Hips/HipsMesh", "Hips/LeftUpperLeg/LeftUpperLegMesh",
+        "Hips/Spine/Chest/UpperChest/Neck/Head/HeadMesh", "RightArmRig/RightArmBone4/Fist0",
+        "LeftArmRig/LeftArmBone4/LeftFist"}) {
     SCOPED_TRACE(part);
     auto look = [&](platform::SceneObject& o) {
       platform::Transform* t = o.transform().Find(part);
