@@ -192,7 +192,7 @@ TEST_F(PlayerCharacterFistsTest, TheAuthoredTableHasFiveOrMoreDistinctFistsInYea
   }
 }
 
-TEST_F(PlayerCharacterFistsTest, TheOtherGloveWearsTheColourOfEachFistInTurn) {
+TEST_F(PlayerCharacterFistsTest, TheOtherGloveWearsTheColourAndSizeOfEachFistInTurn) {
   SceneObject& character = SceneLoader(scene()).LoadPrefab("player_character");
   FistsHandler* handler = character.GetComponent<FistsHandler>();
   ASSERT_TRUE(handler && handler->leftGlove);
@@ -205,6 +205,7 @@ TEST_F(PlayerCharacterFistsTest, TheOtherGloveWearsTheColourOfEachFistInTurn) {
     const auto* shown = handler->fistData[i].fist->GetComponent<MeshRenderer>();
     EXPECT_EQ(glove->materials().at(0)->color, shown->materials().at(0)->color);
     EXPECT_EQ(glove->mesh().name, shown->mesh().name) << "a pair of the same gloves";
+    EXPECT_EQ(glove->transform().localScale(), shown->transform().localScale());
   }
 }
 
