@@ -140,8 +140,7 @@ void MeshCells::Drop(MeshRenderer& renderer) {
 
 void MeshCells::Leave(uint32_t id) {
   Entry& e = entries_[id];
-  std::vector<uint32_t>& list =
-      e.cell >= 0 ? cells_[static_cast<size_t>(e.cell)].members : big_;
+  std::vector<uint32_t>& list = e.cell >= 0 ? cells_[static_cast<size_t>(e.cell)].members : big_;
   // Swapped with the last member, which takes its slot.
   const uint32_t last = list.back();
   list[e.slot] = last;

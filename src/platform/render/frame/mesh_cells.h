@@ -80,9 +80,9 @@ class MeshCells final : public EngineSystem, private ComponentListener {
   std::vector<Cell> cells_;
   std::unordered_map<uint64_t, int> cellAt_;  // by packed cell coordinates
   std::vector<uint32_t> big_;
-  std::vector<Transform*> moved_;                     // kept for its storage
-  std::vector<std::pair<uint64_t, uint32_t>> shown_;  // likewise
-  std::vector<uint8_t> shownCells_;                   // likewise
+  std::vector<Transform*> moved_;                       // kept for its storage
+  std::vector<std::pair<uint64_t, uint32_t>> shown_;    // likewise
+  std::vector<uint8_t> shownCells_;                     // likewise
   std::vector<std::pair<uint64_t, uint32_t>> byOrder_;  // every entry, in order (some stale)
   size_t live_ = 0;
 };
