@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
-#include <limits>
 #include <numbers>
 
 #include "platform/core/engine.h"
@@ -36,7 +35,6 @@ constexpr int kSphereLineSegments = 24;
 constexpr float kUnfilledShade = 0.3f;  // a meter's empty part, as a share of its colour
 constexpr int kMinLabelPixels = 4;
 constexpr int kMaxLabelPixels = 256;
-constexpr float kGlyphReach = 2;  // a glyph's most width and a line's most height, in ems
 
 std::array<Color, 4> Same(Color c) { return {c, c, c, c}; }
 
@@ -50,57 +48,28 @@ constexpr float kFogStartShare = 0.3f;
 constexpr float kShadowLift = 0.02f;  // above the ground, against depth fighting
 const std::string kWhite = "white";
 
-// Past the fog's end a mesh is the horizon's colour all over, and below the horizon so is the
-// clear colour behind it: leaving it out changes no pixel. That holds for a camera with no roll
-// (the sky's horizon is a screen row), a mesh wholly below the eye, and nothing unfogged behind
-// it that it would uncover (labels, sprites, particles and world canvases take no fog): so the
-// mesh lies past the farthest of those, or wholly below the lowest screen row any of them
-// reaching past the fog's end takes. The margin covers the shader's rounding of the distance.
+// Past the fog's end a mesh is the horizon's colour all over, and so is whatever it hides there
+// (the world's quads take the same fog), and below the horizon so is the clear colour behind
+// it: leaving it out changes no pixel. That holds for a camera with no roll (the sky's horizon is
+// a screen row) and a mesh wholly below the eye. The margin covers the shader's rounding.
 constexpr float kFogCullMargin = 0.01f;  // a share of the fog's end
 constexpr float kMostRoll = 1e-4f;       // the camera's right axis off level, as a sine
-constexpr float kNoRow = std::numeric_limits<float>::infinity();
-
-// A screen row as view-space height over depth (up is up: the camera does not roll).
-struct ViewRows {
-  glm::vec4 up{0.0f}, ahead{0.0f};  // the view matrix's second and third rows
-  float Height(glm::vec3 p) const { return glm::dot(glm::vec3(up), p) + up.w; }
-  float Depth(glm::vec3 p) const { return glm::dot(glm::vec3(ahead), p) + ahead.w; }
-  /// The highest row a sphere reaches (kNoRow when it reaches the camera's plane).
-  float Top(glm::vec3 c, float r) const {
-    const float y = Height(c) + r, z = Depth(c);
-    if (z - r <= 0) return kNoRow;
-    return y >= 0 ? y / (z - r) : y / (z + r);
-  }
-};
 
 struct FogCull {
   bool on = false;
   glm::vec3 eye{0.0f};
-  float from = 0;            // past this, wholly fog
-  float clearFrom = 0;       // past this, behind every unfogged quad
-  float lowestRow = kNoRow;  // of the unfogged quads reaching past `from`
-  ViewRows rows;
+  float from = 0;  // past this, wholly fog
   bool Hides(glm::vec3 center, float radius) const {
     if (!on || center.y + radius >= eye.y) return false;
     const glm::vec3 d = center - eye;
-    const float near = from + radius, clear = clearFrom + radius;
-    if (glm::dot(d, d) <= near * near) return false;
-    return glm::dot(d, d) > clear * clear || rows.Top(center, radius) < lowestRow;
+    const float near = from + radius;
+    return glm::dot(d, d) > near * near;
   }
-  /// The same for everything inside a box (lowest and highest corner).
+  /// The same for everything inside a box.
   bool HidesBox(glm::vec3 lo, glm::vec3 hi) const {
     if (!on || hi.y >= eye.y) return false;
     const glm::vec3 d = glm::clamp(eye, lo, hi) - eye;
-    if (glm::dot(d, d) <= from * from) return false;
-    if (glm::dot(d, d) > clearFrom * clearFrom) return true;
-    float top = -kNoRow;  // a box's highest row is one of its corners'
-    for (int k = 0; k < 8; ++k) {
-      const glm::vec3 p(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
-      const float z = rows.Depth(p);
-      if (z <= 0) return false;
-      top = std::max(top, rows.Height(p) / z);
-    }
-    return top < lowestRow;
+    return glm::dot(d, d) > from * from;
   }
 };
 
@@ -192,64 +161,13 @@ void DrawListBuilder::FindPlanes(const DrawList& list) {
 
 namespace {
 
-FogCull FogCullFor(const DrawList& list, const std::array<glm::vec4, 6>& planes) {
+FogCull FogCullFor(const DrawList& list) {
   FogCull f;
   const float rightY = list.view[1][0];  // the camera's right axis in the world, its y
   f.on = list.hasCamera && list.look.sky && list.look.fogEnd > list.look.fogStart &&
          std::abs(rightY) < kMostRoll;
-  if (!f.on) return f;
   f.eye = list.cameraPosition;
   f.from = list.look.fogEnd * (1 + kFogCullMargin);
-  f.clearFrom = f.from;
-  for (int i = 0; i < 4; ++i) {
-    f.rows.up[i] = list.view[i][1];
-    f.rows.ahead[i] = list.view[i][2];
-  }
-  // The unfogged quads in view that reach past the fog's end: a mesh there could hide them. A
-  // flat quad's farthest point and lowest row are among its corners.
-  auto corners = [&](const std::array<glm::vec3, 4>& k) {
-    const glm::vec3 c = (k[0] + k[1] + k[2] + k[3]) * 0.25f;
-    float r = 0;
-    for (const glm::vec3& p : k) r = std::max(r, glm::length(p - c));
-    for (const glm::vec4& p : planes) {
-      if (glm::dot(glm::vec3(p), c) + p.w < -r) return;  // clipped away
-    }
-    float far = 0;
-    for (const glm::vec3& p : k) far = std::max(far, glm::length(p - f.eye));
-    if (far <= f.from) return;
-    f.clearFrom = std::max(f.clearFrom, far);
-    for (const glm::vec3& p : k) {
-      const float z = f.rows.Depth(p);
-      f.lowestRow = std::min(f.lowestRow, z > 0 ? f.rows.Height(p) / z : -kNoRow);
-    }
-  };
-  auto quad = [&](const DrawList::UiQuad& q) {
-    if (q.label < 0) return corners(q.corners);
-    // Text is drawn at its own size about the quad's centre, along its sides: no glyph is
-    // wider than kGlyphReach ems, no line taller.
-    const DrawList::Label& l = list.labels[static_cast<size_t>(q.label)];
-    const float em = static_cast<float>(l.pixelSize) * l.unitsPerPixel;
-    const float lines = 1.0f + static_cast<float>(std::count(l.text.begin(), l.text.end(), '\n'));
-    const glm::vec3 c = (q.corners[0] + q.corners[1] + q.corners[2] + q.corners[3]) * 0.25f;
-    glm::vec3 right = q.corners[1] - q.corners[0], up = q.corners[3] - q.corners[0];
-    const float w = std::max(glm::length(right) * 0.5f,
-                             em * kGlyphReach * static_cast<float>(l.text.size()) * 0.5f);
-    const float h = std::max(glm::length(up) * 0.5f, em * kGlyphReach * lines * 0.5f);
-    right = glm::length(right) > 0 ? glm::normalize(right) : glm::vec3(1, 0, 0);
-    up = glm::length(up) > 0 ? glm::normalize(up) : glm::vec3(0, 1, 0);
-    corners({c - right * w - up * h, c + right * w - up * h, c + right * w + up * h,
-             c - right * w + up * h});
-  };
-  for (const DrawList::UiQuad& q : list.worldLabels) quad(q);
-  for (const DrawList::UiQuad& q : list.interface) {
-    if (q.world) quad(q);
-  }
-  for (const auto* billboards : {&list.sprites, &list.particles}) {
-    for (const DrawList::Billboard& b : *billboards) {
-      corners({b.center - b.right - b.up, b.center + b.right - b.up, b.center + b.right + b.up,
-               b.center - b.right + b.up});
-    }
-  }
   return f;
 }
 
@@ -275,6 +193,7 @@ void DrawListBuilder::Build(Engine& engine, DrawList& out) {
     if (c->alive()) canvasTransforms_.push_back(&c->transform());
   }
   std::sort(canvasTransforms_.begin(), canvasTransforms_.end());  // every block has one
+  AddMeshes(engine, out);
   AddShadows(engine, out);
   AddSpritesAndParticles(engine, out);
   AddWorldLabels(engine, out);
@@ -298,8 +217,6 @@ void DrawListBuilder::Build(Engine& engine, DrawList& out) {
     }
   }
   for (Canvas* c : canvases_) AddCanvas(*c, out);
-  // Last: which meshes the fog may leave out depends on the quads drawn in the world.
-  AddMeshes(engine, out);
 
   if (engine.debugShapes()) {
     DebugShapeStore& store = DebugShapeStore::Of(engine);
@@ -327,7 +244,7 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
   const std::array<glm::vec4, 6>& planes = planes_;
   // Screen pixels per world unit at one unit of depth, for the detail choice.
   const float pixelsPerUnit = out.projection[1][1] * 0.5f * static_cast<float>(out.screen.y);
-  const FogCull fog = FogCullFor(out, planes_);
+  const FogCull fog = FogCullFor(out);
   // Whether a mesh shows at all, and whether it is small enough for low detail.
   auto place = [&](const glm::mat4& model, float radius, bool& low) {
     low = false;

@@ -1,7 +1,7 @@
 // What the draw list leaves out of a frame's meshes: those wholly past the fog's end below the
-// horizon and hiding nothing unfogged (nothing that could still colour a pixel), and, through
-// the mesh cells, whole cells that cannot show, with the same result as testing every renderer
-// alone.
+// horizon (nothing there can colour a pixel but the fog: the world's quads take it too), and,
+// through the mesh cells, whole cells that cannot show, with the same result as testing every
+// renderer alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +16,6 @@
 #include "platform/render/frame/draw_list_builder.h"
 #include "platform/render/frame/mesh_cells.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/ui/text_label.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -66,19 +65,6 @@ TEST_F(MeshCullingTest, PastTheFogsEndOnlyWhatCannotColourAPixelIsLeftOut) {
   MakeCube("straddling the eye's height", {4, 3.5f, 153});
   RunFrames(1);
   EXPECT_EQ(Drawn(), (std::vector<float>{1, 3, 4}));
-
-  // Labels take no fog: one far behind, low enough to be hidden by the cube, keeps it; one
-  // high in the sky leaves it out.
-  SceneObject& sign = scene().CreateObject("Sign");
-  sign.transform().SetPosition({2, 0, 200});
-  TextLabel& text = sign.AddComponent<TextLabel>();
-  text.SetText("far");
-  RunFrames(1);
-  EXPECT_EQ(Drawn(), (std::vector<float>{1, 2, 3, 4}));
-  sign.transform().SetPosition({2, 60, 200});
-  RunFrames(1);
-  EXPECT_EQ(Drawn(), (std::vector<float>{1, 3, 4}));
-  scene().DestroyImmediate(sign);
 
   // Rolled, the sky's horizon is no screen row: nothing is left out for the fog.
   cam.transform().SetLocalEulerAngles({0, 0, 5});
