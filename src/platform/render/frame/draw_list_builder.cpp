@@ -410,14 +410,19 @@ void DrawListBuilder::AddSpritesAndParticles(Engine& engine, DrawList& out) {
 }
 
 void DrawListBuilder::AddWorldLabels(Engine& engine, DrawList& out) {
+  const FogCull fog = FogCullFor(out);
   for (Component* c : engine.scene().componentIndex().All<TextLabel>()) {
     auto* label = static_cast<TextLabel*>(c);
     if (!label->alive() || !label->isActiveAndEnabled() || label->text().empty()) continue;
-    if (UnderCanvas(label->transform())) continue;
     const Transform& t = label->transform();
     const float height = label->fontSize() / 10 * t.lossyScale().y;
-    const glm::vec3 r = t.right() * height * 0.5f, u = t.up() * height * 0.5f;
     const glm::vec3 p = t.position();
+    // Its text reaches at most about an em a character either side: past the fog's end it is
+    // the horizon's colour, as a mesh there is (a label in a canvas is the canvas's to draw).
+    const float reach = height * (1.0f + static_cast<float>(label->text().size()));
+    if (fog.Hides(p, reach)) continue;
+    if (UnderCanvas(t)) continue;
+    const glm::vec3 r = t.right() * height * 0.5f, u = t.up() * height * 0.5f;
     const CornerGradient g = label->CornerColors();
     DrawList::UiQuad q;
     q.corners = {p - r - u, p + r - u, p + r + u, p - r + u};

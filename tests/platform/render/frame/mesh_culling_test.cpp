@@ -16,6 +16,7 @@
 #include "platform/render/frame/draw_list_builder.h"
 #include "platform/render/frame/mesh_cells.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/text_label.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -65,6 +66,21 @@ TEST_F(MeshCullingTest, PastTheFogsEndOnlyWhatCannotColourAPixelIsLeftOut) {
   MakeCube("straddling the eye's height", {4, 3.5f, 153});
   RunFrames(1);
   EXPECT_EQ(Drawn(), (std::vector<float>{1, 3, 4}));
+  // Labels by the same rule, their text's reach counted: "far" at size 5 reaches 2 units.
+  for (const auto& [name, z] : std::vector<std::pair<std::string, float>>{
+           {"inside", 150}, {"past", 155}, {"reaching back in", 153}}) {
+    SceneObject& sign = scene().CreateObject(name);
+    sign.transform().SetPosition({0, 0, z});
+    auto& text = sign.AddComponent<TextLabel>();
+    text.SetText("far");
+    text.SetFontSize(5);
+  }
+  RunFrames(1);
+  std::vector<float> labelled;
+  for (const DrawList::UiQuad& q : renderer->drawList().worldLabels) {
+    labelled.push_back(q.corners[0].z + (q.corners[2].z - q.corners[0].z) / 2);
+  }
+  EXPECT_EQ(labelled, (std::vector<float>{150, 153}));
 
   // Rolled, the sky's horizon is no screen row: nothing is left out for the fog.
   cam.transform().SetLocalEulerAngles({0, 0, 5});
