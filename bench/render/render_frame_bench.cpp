@@ -165,6 +165,8 @@ void Submit(benchmark::State& state, int parts) {
     state.ResumeTiming();
   }
   state.counters["draw_calls"] = bed.gl->drawCalls();
+  state.counters["instances"] = static_cast<double>(bed.gl->meshInstances());
+  state.counters["triangles"] = static_cast<double>(bed.gl->meshTriangles());
 }
 
 // The renderer's own CPU work without the driver: the frame's draw list from the scene.
