@@ -10,7 +10,10 @@
 // - the tap-to-start screen and level 1 running drawn by the GL renderer on SDL's offscreen
 //   driver (Mesa's software device), the drawing finished inside the frame;
 // - the headless start: an engine made and wired, the boot scene loaded and its first frame run
-//   (measured once, first, while the process is cold: what start-up paints is painted there).
+//   (measured once, first, while the process is cold: what start-up paints is painted there);
+// - level 5 running in an engine that first played 100 levels with the bot (shop, cards and
+//   popups included), on a fresh store again, so it plays the fresh row's run: what a long
+//   session leaves behind, with the same game on both sides.
 // When a run ends the level is reloaded and tapped again outside the timing and the counting.
 // A frame allocates in steady state when the median frame of the row allocates: frames where
 // something happens (a coin burst, a gate taken) may allocate; frames where nothing new happens
@@ -35,6 +38,8 @@
 #include <vector>
 
 #include "app/engine_wiring.h"
+#include "app/headless_runner.h"
+#include "app/play_session.h"
 #include "autoplay/autoplay_bot.h"
 #include "autoplay/level_watcher.h"
 #include "levelflow/level_state.h"
@@ -65,6 +70,8 @@ constexpr float kFightersDepth = 160.0f;
 constexpr float kLaneHalfWidth = 2.5f;
 constexpr int kWindowWidth = 540;  // the game's portrait window
 constexpr int kWindowHeight = 960;
+constexpr int kAgingLevels = 100;
+constexpr long long kAgingFrames = kAgingLevels * 36000LL;  // a stuck bot ends the aging
 
 // The assets folder copied to a scratch folder, with generated levels added to its build list.
 class GeneratedAssets {
@@ -346,9 +353,9 @@ void TapToStart(benchmark::State& state, Drawing drawing) {
 void BM_TapToStartFrame(benchmark::State& s) { TapToStart(s, Drawing::Null); }
 void BM_GlTapToStartFrame(benchmark::State& s) { TapToStart(s, Drawing::Gl); }
 
-void RunLevel(benchmark::State& state, const std::string& scene, Steering steering,
-              bool mustNotAllocate, Drawing drawing = Drawing::Null) {
-  Level level(drawing);
+// Runs frames of `scene` in `level`'s engine, starting it again whenever the run ends.
+void MeasureRun(benchmark::State& state, Level& level, const std::string& scene, Steering steering,
+                bool mustNotAllocate, Drawing drawing) {
   if (!level.Start(scene, steering)) {
     Fail(state, scene + " did not start");
     return;
@@ -380,6 +387,44 @@ void RunLevel(benchmark::State& state, const std::string& scene, Steering steeri
     Judge(scene + (drawing == Drawing::Gl ? " running, GL" : " running"), allocated);
 }
 
+void RunLevel(benchmark::State& state, const std::string& scene, Steering steering,
+              bool mustNotAllocate, Drawing drawing = Drawing::Null) {
+  Level level(drawing);
+  MeasureRun(state, level, scene, steering, mustNotAllocate, drawing);
+}
+
+// Aged once for the process: Google Benchmark may call a row more than once.
+Level* AgedLevel() {
+  static std::unique_ptr<Level> aged;
+  static std::unique_ptr<platform::InMemoryStore> played;
+  if (aged) return aged.get();
+  aged = std::make_unique<Level>();
+  played = std::make_unique<platform::InMemoryStore>();
+  platform::SettingsStore::SetCurrent(played.get());
+  aged->engine.LoadSceneImmediate(0);
+  app::PlaySession session(
+      aged->engine, {.autoplay = true, .levels = kAgingLevels, .seed = 5},
+      [](const std::string&) {}, [](const std::string&) {});
+  session.Start();
+  app::HeadlessRunner::Run(aged->engine, kAgingFrames, &session);
+  const bool done = session.levelsEnded() >= kAgingLevels;
+  std::fprintf(stderr, "aged: %d levels played\n", session.levelsEnded());
+  // Back to the fresh store the other rows start from, and their random draws.
+  platform::SettingsStore::SetCurrent(&aged->store);
+  platform::Random::Seed(1);
+  if (!done) aged.reset();
+  return aged.get();
+}
+
+void BM_Level5AgedRunFrame(benchmark::State& state) {
+  Level* level = AgedLevel();
+  if (!level) {
+    Fail(state, "the bot did not play the aging levels");
+    return;
+  }
+  MeasureRun(state, *level, "level_5", Steering::None, true, Drawing::Null);
+}
+
 void BM_Level1RunFrame(benchmark::State& s) { RunLevel(s, "level_1", Steering::None, true); }
 void BM_Level5RunFrame(benchmark::State& s) { RunLevel(s, "level_5", Steering::None, true); }
 void BM_Level1BotFrame(benchmark::State& s) { RunLevel(s, "level_1", Steering::Bot, false); }
@@ -408,6 +453,7 @@ BENCHMARK(BM_EmptyLevelRunFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DormantFightersRunFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GlTapToStartFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GlLevel1RunFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level5AgedRunFrame)->Unit(benchmark::kMicrosecond);
 
 class RatioReporter : public bench_support::TimesReporter {
  public:
@@ -422,6 +468,8 @@ class RatioReporter : public bench_support::TimesReporter {
     Ratio("tap-to-start over level 1 running", "BM_TapToStartFrame", "BM_Level1RunFrame", "");
     Ratio("GL: tap-to-start over level 1 running", "BM_GlTapToStartFrame", "BM_GlLevel1RunFrame",
           "1");
+    Ratio("level 5 after 100 levels over level 5 fresh", "BM_Level5AgedRunFrame",
+          "BM_Level5RunFrame", "1.05");
     const double first = Time("BM_HeadlessFirstFrame");
     // Its row is timed in milliseconds.
     if (first > 0) std::printf("  headless first frame: %.1f ms (at most 30)\n", first);

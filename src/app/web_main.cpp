@@ -22,12 +22,15 @@
 #include "platform/null/in_memory_store.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/services/log.h"
+#include "platform/store/retrying_store.h"
 
 namespace {
 
 // Everything the frame callback needs; it outlives main, which returns to the browser.
 struct Page {
-  std::unique_ptr<platform::SettingsStore> store;
+  std::unique_ptr<platform::SettingsStore> storage;
+  // What the game writes through: a write the storage refuses (full) is kept and tried again.
+  std::unique_ptr<platform::RetryingStore> store;
   std::unique_ptr<platform::SdlWindow> window;
   std::unique_ptr<platform::Engine> engine;
   platform::InputSystem* input = nullptr;
@@ -63,6 +66,8 @@ std::unique_ptr<platform::SettingsStore> OpenStore() {
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   page->hidden = e->hidden;
   if (!e->hidden) page->resumed = true;
+  // A hidden page may be closed without another word: the last chance for kept writes.
+  if (e->hidden) page->store->Retry();
   std::printf("play: %s\n", e->hidden ? "paused (page hidden)" : "resumed");
   return EM_FALSE;
 }
@@ -112,7 +117,8 @@ void Frame() {
 int main() {
   try {
     page = new Page();
-    page->store = OpenStore();
+    page->storage = OpenStore();
+    page->store = std::make_unique<platform::RetryingStore>(*page->storage);
     platform::SettingsStore::SetCurrent(page->store.get());
     // Analytics keep their lines in the page's memory file system.
     const std::filesystem::path dataDir = "/data";
