@@ -18,6 +18,7 @@
 #include "platform/services/random.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/interface_raycaster.h"
+#include "platform/ui/pop_in.h"
 #include "platform/ui/rect_transform.h"
 #include "progression/cards/card.h"
 #include "progression/cards/card_behaviour.h"
@@ -83,6 +84,19 @@ bool OpenCollection(LookBook& b) {
   return true;
 }
 
+// The first window on show still growing in at the frame just drawn (its name), or empty: the
+// picture would catch it mid-pop. Asked for the frame it was drawn in, a pop keeps its start.
+std::string WindowMidPop(platform::Engine& engine) {
+  const long long frame = engine.clock().frameCount();
+  const double now = engine.clock().realtimeSinceStartup();
+  for (platform::Component* c : engine.scene().componentIndex().All<platform::PopIn>()) {
+    auto* pop = static_cast<platform::PopIn*>(c);
+    if (!pop->enabled() || !pop->object().activeInHierarchy()) continue;
+    if (pop->DrawScale(frame, now) != 1) return pop->object().name();
+  }
+  return {};
+}
+
 }  // namespace
 
 LookBook::LookBook(std::filesystem::path assets, std::filesystem::path out,
@@ -124,6 +138,8 @@ bool LookBook::Open(int level) {
   if (it == list.end()) return false;
   const int index = static_cast<int>(it - list.begin());
   SaveLoadManager::SetLastPlayedLevel(index);
+  // Shown as a player who got there sees it: "关卡 3" on the third level.
+  for (int shown = 1; shown < level; ++shown) SaveLoadManager::IncreaseFakeLevel();
   engine_->LoadSceneImmediate(index);
   Run(1);
   return engine_->activeSceneIndex() == index;
@@ -358,6 +374,11 @@ std::vector<std::filesystem::path> LookBook::Shoot(const std::string& filter) {
     const platform::Screenshot shot =
         platform::Screenshot::ReadBackBuffer(engine_->screenWidth(), engine_->screenHeight());
     window_->Swap();
+    if (const std::string window = WindowMidPop(*engine_); !window.empty()) {
+      std::fprintf(stderr, "shots: %s caught %s mid-pop; it needs a longer wait\n", m.name.c_str(),
+                   window.c_str());
+      faults_.push_back(m.name);
+    }
     const std::filesystem::path file = out_ / (m.name + ".png");
     shot.WritePng(file.string());
     written.push_back(file);

@@ -43,9 +43,11 @@ class LookBook {
   /// Draws each moment whose name contains `filter` (all for an empty one); the files written.
   /// A moment that does not come is reported on stderr and skipped.
   std::vector<std::filesystem::path> Shoot(const std::string& filter);
+  /// The moments whose picture caught a window still popping in (written all the same).
+  const std::vector<std::string>& faults() const { return faults_; }
 
   // What a moment is reached with.
-  /// Opens the game level `level` (1 to 10) as the stored one on a fresh store.
+  /// Opens the game level `level` (1 to 10) as the stored and shown one on a fresh store.
   bool Open(int level);
   /// Runs `frames` frames of 1/60 s; the bot plays when it was asked for.
   void Run(int frames);
@@ -72,6 +74,7 @@ class LookBook {
   autoplay::LevelWatcher watcher_;
   std::vector<autoplay::BotAction> actions_;
   long long frame_ = 0;
+  std::vector<std::string> faults_;
 };
 
 }  // namespace app

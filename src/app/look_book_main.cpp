@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     app::RegisterAllTypes();
     app::LookBook book(PUNCHLINE_ASSETS_DIR, out, docs);
     for (const auto& file : book.Shoot(filter)) std::printf("%s\n", file.string().c_str());
+    if (!book.faults().empty()) return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "punchline_shots: %s\n", e.what());
     return 1;

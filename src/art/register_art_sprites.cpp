@@ -2,6 +2,7 @@
 
 #include "art/card_art_sprites.h"
 #include "art/card_frame_sprites.h"
+#include "art/character_sprites.h"
 #include "art/face_sprites.h"
 #include "art/icon_sprites.h"
 #include "art/interface_sprites.h"
@@ -13,4 +14,5 @@ void RegisterArtSprites() {
   platform::SpriteAtlas::AddSource(&FaceSprites::Append);
   platform::SpriteAtlas::AddSource(&CardFrameSprites::Append);
   platform::SpriteAtlas::AddSource(&CardArtSprites::Append);
+  platform::SpriteAtlas::AddSource(&CharacterSprites::Append);
 }

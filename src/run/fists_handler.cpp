@@ -82,6 +82,8 @@ void FistsHandler::MatchGlove(int index) {
   platform::SceneObject* model = fists[static_cast<size_t>(index)].get();
   auto* shown = model ? model->GetComponent<platform::Renderer>() : nullptr;
   if (shown && shown->materialCount()) glove->material().color = shown->materials()[0]->color;
+  // The stronger fists are bigger gloves: the pair stays one size.
+  if (model) glove->transform().SetLocalScale(model->transform().localScale());
 }
 
 void FistsHandler::ShowIcons(int index) {

@@ -45,7 +45,7 @@ class FistsHandler : public platform::Component {
   platform::Ref<platform::Slider> yearSlider;  // 0 at the current fist's year, 1 at the next's
   std::vector<platform::Ref<platform::SceneObject>> leftFistIcons;
   std::vector<platform::Ref<platform::SceneObject>> rightFistIcons;
-  /// The other hand's glove (may be empty): it takes the colour of the fist model shown.
+  /// The other hand's glove (may be empty): it takes the colour and size of the fist model shown.
   platform::Ref<platform::Renderer> leftGlove;
   int currentYear = 0;  // the year last shown
 

@@ -31,7 +31,10 @@ constexpr float kNearMarginUnits = 0.01f;
 constexpr float kLabelUnitsPerFontSize = 0.1f;
 
 glm::vec3 HalfExtents(std::string_view mesh) {
-  if (mesh == "capsule" || mesh == "cylinder") return {0.5f, 1.0f, 0.5f};
+  if (mesh == "capsule" || mesh == "cylinder" || mesh == "torso" || mesh == "limb") {
+    return {0.5f, 1.0f, 0.5f};
+  }
+  if (mesh == "head") return {0.52f, 0.72f, 0.53f};
   if (mesh == "plane") return {5.0f, 0.0f, 5.0f};
   if (mesh == "quad") return {0.5f, 0.5f, 0.0f};
   return {0.5f, 0.5f, 0.5f};  // cube, sphere

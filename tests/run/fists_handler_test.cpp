@@ -192,4 +192,21 @@ TEST_F(PlayerCharacterFistsTest, TheAuthoredTableHasFiveOrMoreDistinctFistsInYea
   }
 }
 
+TEST_F(PlayerCharacterFistsTest, TheOtherGloveWearsTheColourAndSizeOfEachFistInTurn) {
+  SceneObject& character = SceneLoader(scene()).LoadPrefab("player_character");
+  FistsHandler* handler = character.GetComponent<FistsHandler>();
+  ASSERT_TRUE(handler && handler->leftGlove);
+  const auto* glove = dynamic_cast<const MeshRenderer*>(handler->leftGlove.get());
+  ASSERT_NE(glove, nullptr);
+  // Down the table and back up, as a run's hits and gates move the year.
+  for (size_t i : {4u, 1u, 0u, 2u, 3u}) {
+    SCOPED_TRACE("fist " + std::to_string(i));
+    handler->SetFist(handler->fistData[i].year, false);
+    const auto* shown = handler->fistData[i].fist->GetComponent<MeshRenderer>();
+    EXPECT_EQ(glove->materials().at(0)->color, shown->materials().at(0)->color);
+    EXPECT_EQ(glove->mesh().name, shown->mesh().name) << "a pair of the same gloves";
+    EXPECT_EQ(glove->transform().localScale(), shown->transform().localScale());
+  }
+}
+
 }  // namespace

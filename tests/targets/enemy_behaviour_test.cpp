@@ -15,8 +15,11 @@
 #include "app/engine_wiring.h"
 #include "platform/bullet/bullet_world.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene_loader.h"
+#include "platform/core/transform.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/render/debug_shapes.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/text_label.h"
@@ -111,8 +114,29 @@ TEST_F(EnemyTest, TheAuthoredEnemyFacesTheLaneBehindItWithItsPartsWired) {
   EXPECT_EQ(e.leftArm->armBones.size(), 5u);
   EXPECT_EQ(e.rightArm->scales.size(), 5u) << "both arms made ready on the first frame";
   EXPECT_EQ(e.leftArm->scales.size(), 5u);
-  EXPECT_EQ(e._renderers.size(), 22u) << "body, legs, both arm chains and gloves";
+  EXPECT_EQ(e._renderers.size(), 21u) << "body, legs, both arm chains and gloves";
   EXPECT_EQ(e.hpText->text(), "30");
+}
+
+TEST_F(EnemyTest, TheAuthoredEnemyLooksApartFromTheRunnerPartByPart) {
+  EnemyBehaviour& e = LoadPair(20, kStill);
+  platform::SceneObject& runner = platform::SceneLoader(scene()).LoadPrefab("player_character");
+  // What a glance takes in: the shirt, the trousers, the head and the gloves.
+  for (const char* part :
+       {"Hips/Spine/Chest/ChestMesh", "Hips/HipsMesh", "Hips/LeftUpperLeg/LeftUpperLegMesh",
+        "Hips/Spine/Chest/UpperChest/Neck/Head/HeadMesh", "RightArmRig/RightArmBone4/Fist0",
+        "LeftArmRig/LeftArmBone4/LeftFist"}) {
+    SCOPED_TRACE(part);
+    auto look = [&](platform::SceneObject& o) {
+      platform::Transform* t = o.transform().Find(part);
+      EXPECT_NE(t, nullptr);
+      const auto* r = t ? t->object().GetComponent<platform::MeshRenderer>() : nullptr;
+      EXPECT_TRUE(r && r->materialCount());
+      return r && r->materialCount() ? *r->materials()[0] : platform::Material{};
+    };
+    const platform::Material mine = look(e.object()), theirs = look(runner);
+    EXPECT_TRUE(mine.color != theirs.color || mine.mainTexture != theirs.mainTexture);
+  }
 }
 
 TEST_F(EnemyTest, WakesOnlyWithinItsActivationDistance) {

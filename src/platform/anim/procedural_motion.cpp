@@ -99,32 +99,52 @@ void TakeDamage(float n, AnimatorPose& p) {
   p[B::Hips].position.z = -0.06f * k;
 }
 
-// Falls backwards within the first 70 %; the variant turns the fall to one side or the other.
+// Knocked off its feet: the head snaps back and the arms fly up, the body falls flat on its
+// back (accelerating, with a small bounce as it lands by 75 %) and lies limp, arms flung wide,
+// one knee up and the head rolled to one side. The variant picks the side.
 void Die(float n, float v, AnimatorPose& p) {
-  const float e = Smooth(n / 0.7f);
-  const float side = (std::clamp(v, 0.0f, 1.0f) - 0.5f) * 2.0f;
-  Turn(p, B::Hips, -85.0f * e, 30.0f * side * e, 30.0f * side * e);
-  p[B::Hips].position = {0.0f, -0.9f * e, -0.3f * e};
-  Turn(p, B::LeftLowerLeg, 40.0f * e, 0, 0);
-  Turn(p, B::RightLowerLeg, 40.0f * e, 0, 0);
-  Turn(p, B::LeftUpperArm, 0, 0, -(60.0f + 40.0f * v) * e);
-  Turn(p, B::RightUpperArm, 0, 0, (60.0f + 40.0f * (1.0f - v)) * e);
-  Turn(p, B::Head, -20.0f * e, 0, 0);
+  v = std::clamp(v, 0.0f, 1.0f);
+  const float side = (v - 0.5f) * 2.0f;
+  const float lean = (v < 0.5f) ? -1.0f : 1.0f;
+  const float knock = Bump(n / 0.3f);
+  const float t = std::clamp((n - 0.08f) / 0.5f, 0.0f, 1.0f);
+  const float e = t * t;  // falling speeds up
+  const float bounce = 0.06f * Bump((n - 0.58f) / 0.17f);
+  const float rest = Smooth((n - 0.5f) / 0.35f);
+  Turn(p, B::Hips, -90.0f * e, 20.0f * side * e, 10.0f * side * e);
+  p[B::Hips].position = {0.0f, -0.84f * e + bounce, -0.4f * e};
+  Turn(p, B::Spine, -12.0f * knock, 0, 0);
+  Turn(p, B::Chest, -10.0f * knock, 0, 0);
+  Turn(p, B::Head, -30.0f * knock + 10.0f * rest, 40.0f * lean * rest, 0);
+  const float fling = Smooth(n / 0.3f);
+  Turn(p, B::LeftUpperArm, -20.0f * knock, 0, -(75.0f + 30.0f * v) * fling);
+  Turn(p, B::RightUpperArm, -20.0f * knock, 0, (75.0f + 30.0f * (1.0f - v)) * fling);
+  // Bent in the ground's plane once down, so the forearms lie on it.
+  Turn(p, B::LeftForeArm, -20.0f * knock, 0, -(20.0f + 30.0f * v) * rest);
+  Turn(p, B::RightForeArm, -20.0f * knock, 0, (20.0f + 30.0f * (1.0f - v)) * rest);
+  Turn(p, B::LeftUpperLeg, -(10.0f + 35.0f * v) * e, 0, -10.0f * e);
+  Turn(p, B::RightUpperLeg, -(10.0f + 35.0f * (1.0f - v)) * e, 0, 10.0f * e);
+  Turn(p, B::LeftLowerLeg, (20.0f + 60.0f * v) * e, 0, 0);
+  Turn(p, B::RightLowerLeg, (20.0f + 60.0f * (1.0f - v)) * e, 0, 0);
 }
 
-// A hop per cycle with both arms up.
+// A cheer per cycle: crouch, jump with the knees tucked and both fists punching the air, land.
 void Win(float n, AnimatorPose& p) {
-  const float w = std::sin(kTwoPi * n);
-  p[B::Hips].position.y = 0.25f * Bump(n);
-  Turn(p, B::LeftUpperArm, 0, 0, -150.0f + 10.0f * w);
-  Turn(p, B::RightUpperArm, 0, 0, 150.0f - 10.0f * w);
-  Turn(p, B::LeftForeArm, -20.0f, 0, 0);
-  Turn(p, B::RightForeArm, -20.0f, 0, 0);
-  Turn(p, B::Head, -10.0f, 0, 0);
-  Turn(p, B::LeftUpperLeg, -20.0f * Bump(n), 0, 0);
-  Turn(p, B::RightUpperLeg, -20.0f * Bump(n), 0, 0);
-  Turn(p, B::LeftLowerLeg, 40.0f * Bump(n), 0, 0);
-  Turn(p, B::RightLowerLeg, 40.0f * Bump(n), 0, 0);
+  const float crouch = Bump(n / 0.15f) + Bump((n - 0.8f) / 0.2f);
+  const float air = Bump((n - 0.12f) / 0.66f);
+  const float pump = std::sin(kTwoPi * n);
+  p[B::Hips].position.y = 0.38f * air - 0.08f * crouch;
+  Turn(p, B::Spine, -6.0f - 4.0f * air, 0, 0);
+  Turn(p, B::Chest, -4.0f * air + 6.0f * crouch, 0, 0);
+  Turn(p, B::Head, -18.0f * air - 6.0f, 0, 0);
+  Turn(p, B::LeftUpperArm, -10.0f * pump, 0, -150.0f - 12.0f * air + 20.0f * crouch);
+  Turn(p, B::RightUpperArm, 10.0f * pump, 0, 150.0f + 12.0f * air - 20.0f * crouch);
+  Turn(p, B::LeftForeArm, -15.0f - 35.0f * crouch, 0, 0);
+  Turn(p, B::RightForeArm, -15.0f - 35.0f * crouch, 0, 0);
+  Turn(p, B::LeftUpperLeg, -40.0f * air - 30.0f * crouch, 0, -6.0f * air);
+  Turn(p, B::RightUpperLeg, -40.0f * air - 30.0f * crouch, 0, 6.0f * air);
+  Turn(p, B::LeftLowerLeg, 75.0f * air + 55.0f * crouch, 0, 0);
+  Turn(p, B::RightLowerLeg, 75.0f * air + 55.0f * crouch, 0, 0);
 }
 
 void Purchase(float n, AnimatorPose& p) {

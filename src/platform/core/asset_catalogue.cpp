@@ -13,7 +13,8 @@ namespace platform {
 namespace fs = std::filesystem;
 
 AssetCatalogue::AssetCatalogue(fs::path assetsRoot) : assetsRoot_(std::move(assetsRoot)) {
-  for (const char* mesh : {"cube", "sphere", "capsule", "cylinder", "plane", "quad"})
+  for (const char* mesh :
+       {"cube", "sphere", "capsule", "cylinder", "plane", "quad", "head", "torso", "limb", "glove"})
     Declare(AssetKind::Mesh, mesh);
 }
 

@@ -8,8 +8,8 @@
 namespace platform {
 
 bool MeshRenderer::IsPrimitive(std::string_view name) {
-  static constexpr std::array<std::string_view, 6> kNames{"cube",     "sphere", "capsule",
-                                                          "cylinder", "plane",  "quad"};
+  static constexpr std::array<std::string_view, 10> kNames{
+      "cube", "sphere", "capsule", "cylinder", "plane", "quad", "head", "torso", "limb", "glove"};
   for (std::string_view n : kNames) {
     if (n == name) return true;
   }

@@ -1,5 +1,5 @@
-// MeshRenderer: draws one of the primitive meshes (cube, sphere, capsule, cylinder, plane, quad)
-// with its materials, at its Transform.
+// MeshRenderer: draws one of the primitive meshes (cube, sphere, capsule, cylinder, plane, quad,
+// and the character parts head, torso, limb, glove) with its materials, at its Transform.
 #pragma once
 
 #include <string_view>
@@ -14,8 +14,7 @@ class MeshRenderer : public Renderer {
   const MeshRef& mesh() const { return mesh_; }
   void SetMesh(MeshRef m) { mesh_ = std::move(m); }
 
-  /// True for the names of the meshes the project makes: "cube", "sphere", "capsule",
-  /// "cylinder", "plane", "quad".
+  /// True for the names of the meshes the project makes (see PrimitiveMesh).
   static bool IsPrimitive(std::string_view name);
 
   void Describe(Fields& fields) override;

@@ -2,6 +2,7 @@
 // sphere, capsule and cylinder share one routine.
 #include "platform/render/primitive_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -16,6 +17,59 @@ constexpr int kSegments[2] = {20, 8};
 constexpr int kSphereRings[2] = {8, 4};
 constexpr int kCapsuleCapRings[2] = {4, 2};
 constexpr float kPi = std::numbers::pi_v<float>;
+// The character parts: rings pole to pole of the large bodies (head, torso, limb, mitt), and
+// segments and rings of the small ones (nose, ears, thumb), per detail level.
+constexpr int kPartRings[2] = {12, 6};
+constexpr int kSmallSegments[2] = {8, 4};
+constexpr int kSmallRings[2] = {4, 2};
+// The texture's lowest rows are plain skin: the neck, nose and ears read their colour there.
+constexpr float kSkinV = 0.01f;
+
+// Pole to pole outline of a sphere of diameter 1.
+std::vector<glm::vec2> SphereOutline(int rings) {
+  std::vector<glm::vec2> out;
+  for (int i = 0; i <= rings; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(rings) * kPi;
+    out.push_back({0.5f * std::sin(t), -0.5f * std::cos(t)});
+  }
+  return out;
+}
+
+// A rounded box of revolution, 2 tall, narrower at the waist than at the chest.
+std::vector<glm::vec2> TorsoOutline(int rings) {
+  std::vector<glm::vec2> out;
+  float widest = 0;
+  for (int i = 0; i <= rings; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(rings) * kPi;
+    const float c = std::cos(t), s = std::sin(t);
+    // A superellipse (exponent 2/3): flat-ish ends with round edges.
+    const float y = -std::copysign(std::pow(std::fabs(c), 2.0f / 3.0f), c);
+    const float k = std::clamp((y + 0.9f) / 1.35f, 0.0f, 1.0f);
+    const float taper = 0.78f + 0.22f * k * k * (3 - 2 * k);
+    const bool pole = i == 0 || i == rings;
+    out.push_back({pole ? 0.0f : std::pow(std::fabs(s), 2.0f / 3.0f) * taper, y});
+    widest = std::max(widest, out.back().x);
+  }
+  for (glm::vec2& p : out) p.x *= 0.5f / widest;
+  return out;
+}
+
+// A capsule 2 tall whose end caps are 0.3 high (round once scaled about twice as long as wide),
+// radius 0.5 at the top and 0.4 at the bottom.
+std::vector<glm::vec2> LimbOutline(int rings) {
+  constexpr float kCap = 0.3f, kTop = 0.5f, kBottom = 0.4f;
+  const int cap = std::max(2, rings / 2);
+  std::vector<glm::vec2> out;
+  for (int i = 0; i <= cap; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(cap) * kPi * 0.5f;
+    out.push_back({kBottom * std::sin(t), -1 + kCap * (1 - std::cos(t))});
+  }
+  for (int i = 0; i <= cap; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(cap) * kPi * 0.5f;
+    out.push_back({kTop * std::cos(t), 1 - kCap * (1 - std::sin(t))});
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -78,7 +132,63 @@ void PrimitiveMesh::AddCap(float y, float radius, float normalY, int segments) {
   }
 }
 
+void PrimitiveMesh::AddRevolved(const std::vector<glm::vec2>& outline, int segments, float vFrom,
+                                float vTo) {
+  std::vector<glm::vec3> profile;
+  std::vector<glm::vec2> normals;
+  const size_t n = outline.size();
+  for (size_t i = 0; i < n; ++i) {
+    const glm::vec2 before = outline[i == 0 ? 0 : i - 1];
+    const glm::vec2 after = outline[i + 1 == n ? i : i + 1];
+    const glm::vec2 along = after - before;
+    glm::vec2 normal(along.y, -along.x);  // outward for an outline that climbs
+    if (outline[i].x <= 1e-6f) normal = {0, i == 0 ? -1.0f : 1.0f};  // a pole
+    const float f = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0;
+    profile.push_back({outline[i].x, outline[i].y, vFrom + (vTo - vFrom) * f});
+    normals.push_back(glm::length(normal) > 0 ? glm::normalize(normal) : glm::vec2(1, 0));
+  }
+  AddLathe(profile, normals, segments);
+}
+
+void PrimitiveMesh::Place(size_t first, glm::vec3 scale, glm::vec3 offset) {
+  for (size_t i = first; i < vertices_.size(); ++i) {
+    vertices_[i].position = vertices_[i].position * scale + offset;
+    vertices_[i].normal = glm::normalize(vertices_[i].normal / scale);
+  }
+}
+
+void PrimitiveMesh::BuildCharacterPart(std::string_view name, int level) {
+  const int segments = kSegments[level];
+  const int small = kSmallSegments[level];
+  auto part = [&](const std::vector<glm::vec2>& outline, int around, glm::vec3 scale,
+                  glm::vec3 offset, float vFrom, float vTo) {
+    const size_t first = vertices_.size();
+    AddRevolved(outline, around, vFrom, vTo);
+    Place(first, scale, offset);
+  };
+  const std::vector<glm::vec2> smallSphere = SphereOutline(kSmallRings[level]);
+  if (name == "head") {
+    part(SphereOutline(kPartRings[level]), segments, glm::vec3(1), glm::vec3(0), 0, 1);
+    part({{0.2f, -0.72f}, {0.2f, -0.3f}}, small, glm::vec3(1), glm::vec3(0), kSkinV, kSkinV);
+    part(smallSphere, small, {0.13f, 0.15f, 0.12f}, {0, -0.04f, 0.47f}, kSkinV, kSkinV);
+    for (float side : {-1.0f, 1.0f}) {
+      part(smallSphere, small, {0.06f, 0.16f, 0.11f}, {side * 0.49f, -0.02f, 0}, kSkinV, kSkinV);
+    }
+  } else if (name == "torso") {
+    part(TorsoOutline(kPartRings[level]), segments, glm::vec3(1), glm::vec3(0), 0, 1);
+  } else if (name == "limb") {
+    part(LimbOutline(kPartRings[level]), segments, glm::vec3(1), glm::vec3(0), 0, 1);
+  } else {  // glove
+    part(SphereOutline(kPartRings[level]), segments, {0.92f, 1, 0.84f}, {0.04f, 0, 0}, 0, 1);
+    part(smallSphere, small, {0.3f, 0.46f, 0.3f}, {-0.35f, -0.06f, 0.1f}, 0, 1);
+  }
+}
+
 float PrimitiveMesh::BoundingRadius(std::string_view name) {
+  if (name == "head") return 0.76f;
+  if (name == "torso") return std::sqrt(1.25f);
+  if (name == "limb") return std::sqrt(1.25f);
+  if (name == "glove") return 0.62f;
   if (name == "cube") return std::sqrt(0.75f);
   if (name == "sphere") return 0.5f;
   if (name == "capsule") return 1.0f;
@@ -130,6 +240,8 @@ PrimitiveMesh PrimitiveMesh::Build(std::string_view name, Detail detail) {
     m.AddLathe({{0.5f, -1, 0}, {0.5f, 1, 1}}, {{1, 0}, {1, 0}}, kSegments[level]);
     m.AddCap(1, 0.5f, 1, kSegments[level]);
     m.AddCap(-1, 0.5f, -1, kSegments[level]);
+  } else if (name == "head" || name == "torso" || name == "limb" || name == "glove") {
+    m.BuildCharacterPart(name, level);
   } else {
     throw std::invalid_argument("no primitive mesh named '" + std::string(name) + "'");
   }

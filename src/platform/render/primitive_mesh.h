@@ -1,7 +1,11 @@
-// PrimitiveMesh: the geometry of the six meshes the project makes (cube, sphere, capsule,
-// cylinder, plane, quad), built on the CPU once per name. The GL renderer uploads them; tests and
-// the null renderer read their sizes. Unit sizes: cube 1, sphere diameter 1, capsule and cylinder
-// 2 tall and 1 across (along y), plane 10 × 10 facing +y, quad 1 × 1 facing −z (the camera).
+// PrimitiveMesh: the geometry of the meshes the project makes (cube, sphere, capsule, cylinder,
+// plane, quad, and the character parts head, torso, limb, glove), built on the CPU once per name.
+// The GL renderer uploads them; tests and the null renderer read their sizes. Unit sizes: cube 1,
+// sphere diameter 1, capsule and cylinder 2 tall and 1 across (along y), plane 10 × 10 facing +y,
+// quad 1 × 1 facing −z (the camera). Character parts face +z: head a sphere of diameter 1 with
+// nose, ears and a neck down to y = −0.72 (texture u = 0.25 faces +z); torso 2 tall, widest at
+// the chest; limb 2 tall with round-looking ends when scaled about twice as long as wide,
+// narrowing downwards; glove a mitt 1 across with its thumb towards −x.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +45,12 @@ class PrimitiveMesh {
   void AddLathe(const std::vector<glm::vec3>& profile, const std::vector<glm::vec2>& normals,
                 int segments);
   void AddCap(float y, float radius, float normalY, int segments);
+  /// A body of revolution from its outline (radius, y), bottom pole to top pole; normals from
+  /// the outline's slope, v running `vFrom` to `vTo` from bottom to top.
+  void AddRevolved(const std::vector<glm::vec2>& outline, int segments, float vFrom, float vTo);
+  /// Scales by `scale`, then moves by `offset`, the vertices from `first` on (normals follow).
+  void Place(size_t first, glm::vec3 scale, glm::vec3 offset);
+  void BuildCharacterPart(std::string_view name, int level);
 
   std::vector<Vertex> vertices_;
   std::vector<uint32_t> indices_;

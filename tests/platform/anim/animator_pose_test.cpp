@@ -1,6 +1,7 @@
 // Poses: the sample character's skeleton (breathing, run cycle, a muted layer, death varied by a
-// float, arms the game lays after animation), and the interface animations, which end at their
-// rest values relative to whatever base the element had.
+// float and lying flat, the win's jump with the hands up, arms the game lays after animation),
+// and the interface animations, which end at their rest values relative to whatever base the
+// element had.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -107,6 +108,26 @@ TEST_F(AnimatorPoseTest, DeathFallsAndDieRateVariesTheFall) {
   EXPECT_GT(AngleBetween(Bone(a, HumanoidBone::Hips).localRotation(),
                          Bone(b, HumanoidBone::Hips).localRotation()),
             20.0f);
+  // Fallen, whichever way: flat on the ground, neither propped up nor sunk into it.
+  for (SceneObject* o : {&a, &b}) {
+    EXPECT_LT(std::abs(Bone(*o, HumanoidBone::Chest).up().y), 0.3f) << "the body lies flat";
+    const float head = Bone(*o, HumanoidBone::Head).position().y;
+    EXPECT_GT(head, 0.0f);
+    EXPECT_LT(head, 0.4f);
+  }
+}
+
+TEST_F(AnimatorPoseTest, TheWinJumpsWithBothHandsAboveTheHead) {
+  SceneObject& c = Character();
+  const float restFoot = Bone(c, HumanoidBone::LeftFoot).position().y;
+  c.GetComponent<Animator>()->SetTrigger("win");
+  RunFrames(12 + 27);  // the blend in, then near the top of the first jump
+  EXPECT_EQ(c.GetComponent<Animator>()->currentStateName(0), "Win");
+  EXPECT_GT(Bone(c, HumanoidBone::LeftFoot).position().y, restFoot + 0.15f) << "off the ground";
+  EXPECT_GT(Bone(c, HumanoidBone::RightFoot).position().y, restFoot + 0.15f);
+  const float head = Bone(c, HumanoidBone::Head).position().y;
+  EXPECT_GT(Bone(c, HumanoidBone::LeftHand).position().y, head);
+  EXPECT_GT(Bone(c, HumanoidBone::RightHand).position().y, head);
 }
 
 TEST_F(AnimatorPoseTest, ArmsLaidAfterAnimationWinAndDoNotAccumulate) {

@@ -22,6 +22,10 @@ TEST(PrimitiveMeshTest, EveryPrimitiveHasItsSizeAndOutwardUnitNormals) {
       {"cylinder", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
       {"plane", {-5, 0, -5}, {5, 0, 5}},
       {"quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
+      {"head", {-0.52f, -0.72f, -0.5f}, {0.52f, 0.5f, 0.53f}},
+      {"torso", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+      {"limb", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+      {"glove", {-0.5f, -0.5f, -0.42f}, {0.5f, 0.5f, 0.42f}},
   };
   for (const auto& [c, detail] : [&] {
          std::vector<std::pair<Case, PrimitiveMesh::Detail>> all;
@@ -43,8 +47,10 @@ TEST(PrimitiveMeshTest, EveryPrimitiveHasItsSizeAndOutwardUnitNormals) {
       lo = glm::min(lo, v.position);
       hi = glm::max(hi, v.position);
       EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
-      // Closed bodies are centred on the origin: a normal never points back at it.
-      if (std::string_view(c.name) != "plane" && std::string_view(c.name) != "quad") {
+      // Single closed bodies are centred on the origin: a normal never points back at it (the
+      // head's nose and ears and the glove's thumb are bodies of their own).
+      const std::string_view name(c.name);
+      if (name != "plane" && name != "quad" && name != "head" && name != "glove") {
         EXPECT_GE(glm::dot(v.normal, v.position), -1e-4f);
       }
     }
@@ -70,7 +76,7 @@ TEST(PrimitiveMeshTest, EveryPrimitiveHasItsSizeAndOutwardUnitNormals) {
 }
 
 TEST(PrimitiveMeshTest, LowDetailHasFewerTrianglesForRoundBodies) {
-  for (const char* name : {"sphere", "capsule", "cylinder"}) {
+  for (const char* name : {"sphere", "capsule", "cylinder", "head", "torso", "limb", "glove"}) {
     EXPECT_LT(PrimitiveMesh::Build(name, PrimitiveMesh::Detail::Low).indices().size() * 2,
               PrimitiveMesh::Build(name).indices().size())
         << name;
