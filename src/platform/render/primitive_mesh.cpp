@@ -12,7 +12,9 @@ namespace platform {
 namespace {
 
 // Per detail level (full, low): segments around the y axis, sphere rings pole to pole, capsule
-// rings per hemisphere.
+// rings per hemisphere. On the software device each triangle facing the camera costs its set-up
+// and binning in the draw call, so these are as few as still look round at the sizes each level
+// is drawn at. Segments stay a multiple of four: a vertex on each axis keeps the full width.
 constexpr int kSegments[2] = {20, 8};
 constexpr int kSphereRings[2] = {8, 4};
 constexpr int kCapsuleCapRings[2] = {4, 2};
