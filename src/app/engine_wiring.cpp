@@ -26,6 +26,7 @@
 #include "platform/openal/openal_backend.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/debug_shape_store.h"
+#include "platform/render/frame/mesh_cells.h"
 #include "platform/render/render_types.h"
 #include "platform/render/sprite_atlas.h"
 #include "platform/rig/camera_rig_system.h"
@@ -103,6 +104,8 @@ void WireEngine(platform::Engine& engine, const Backends& backends) {
   AddOnce<platform::AnimatorSystem>(engine);
   AddOnce<platform::LayoutSystem>(engine);
   AddOnce<platform::CameraRigSystem>(engine);
+  // Whichever renderer draws, its draw list skips the meshes of cells that cannot show.
+  AddOnce<platform::MeshCells>(engine);
   platform::DebugShapeStore::Of(engine);
   // Names only: the atlas itself is drawn when the renderer first asks for it.
   RegisterArtSprites();

@@ -56,6 +56,8 @@ uint64_t ArmStretch::PoseSum() const {
 }
 
 void ArmStretch::OnAfterAnimation() {
+  if (held_) return;
+  held_ = holdAfterCheck_;
   // Stretch is a function of the poses it reads alone: unchanged, it would write the same.
   if (PoseSum() == stretchedSum_) return;
   Stretch();

@@ -28,6 +28,14 @@ class ArmStretch : public platform::Component {
   /// Stretches when a bone or visual moved since the last stretch (a rig standing still, such as
   /// a dormant fighter's, costs a check).
   void OnAfterAnimation() override;
+  /// Held, the hook skips even its check, from after its next one on (this frame's placement
+  /// may come first): for a rig whose bones nothing moves meanwhile (a resting fighter: no
+  /// poses written, no placement). Let go, it looks again and stretches whatever moved while it
+  /// was held. Not stored.
+  void SetHeld(bool held) {
+    holdAfterCheck_ = held;
+    if (!held) held_ = false;
+  }
   void Describe(platform::Fields& f) override;
 
   platform::Ref<PlayerArm> arm;
@@ -40,4 +48,6 @@ class ArmStretch : public platform::Component {
   /// means none moved.
   uint64_t PoseSum() const;
   uint64_t stretchedSum_ = ~uint64_t{0};  // after the last stretch; none yet
+  bool holdAfterCheck_ = false;
+  bool held_ = false;
 };

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "arms/arm_stretch.h"
 #include "helpers/physics_extensions.h"
 #include "platform/core/fields.h"
 #include "platform/core/scene.h"
@@ -137,9 +138,17 @@ void EnemyBehaviour::Walk() {
 
 void EnemyBehaviour::Wake() {
   woken_ = true;
-  if (!resting_) return;
-  resting_ = false;
-  if (anim) anim->SetPoseWrites(true);
+  if (resting_) SetResting(false);
+}
+
+void EnemyBehaviour::SetResting(bool resting) {
+  resting_ = resting;
+  if (anim) anim->SetPoseWrites(!resting);
+  // Standing unposed, nothing moves the arms' bones: their stretch need not even look.
+  for (const PlayerArm* arm : {rightArm.get(), leftArm.get()}) {
+    if (!arm) continue;
+    if (auto* stretch = arm->GetComponent<ArmStretch>()) stretch->SetHeld(resting);
+  }
 }
 
 void EnemyBehaviour::TakeDamage(float damageTaken, glm::vec3 /*dir*/) {

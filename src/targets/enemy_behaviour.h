@@ -113,6 +113,8 @@ class EnemyBehaviour : public platform::Component, public IDamagable {
   void Walk();
   /// Poses again from this frame on: the character came near, or something reached it.
   void Wake();
+  /// Rests (or ends resting): no pose written, the arms' stretch held.
+  void SetResting(bool resting);
   void Die();
   void ShowHp();
   platform::Routine StunEnum();

@@ -107,8 +107,5 @@ void EnemyBehaviour::OnAfterAnimation() {
   if (left) left->SetArmBonesToAnim();
   // Posed once, a fighter the character has not reached stands as it is until it wakes: its
   // idle sway and arm placement were most of a level's frame when many stood waiting.
-  if (!woken_ && !isDead_) {
-    resting_ = true;
-    if (anim) anim->SetPoseWrites(false);
-  }
+  if (!woken_ && !isDead_) SetResting(true);
 }

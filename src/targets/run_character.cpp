@@ -6,7 +6,10 @@
 #include "platform/core/scene_object.h"
 
 IRunCharacter* IRunCharacter::Find(platform::Ref<IRunCharacter>& cache) {
-  if (cache || !platform::Engine::HasCurrent()) return cache.get();
+  // One look at the cache: an interface's Ref casts on every look, and a level's fighters ask
+  // every frame.
+  if (IRunCharacter* kept = cache.get()) return kept;
+  if (!platform::Engine::HasCurrent()) return nullptr;
   // The index lists characters by their registered base: a level without one costs an empty
   // list, asked afresh every time.
   const auto characters = platform::Engine::Current().scene().componentIndex().All<IRunCharacter>();

@@ -312,9 +312,16 @@ void GlRenderer::DrawRuns(bool interface) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glBindVertexArray(quadVao_);
+  const GLint fog = quadShader_->Uniform("uFog");
+  const DrawList::Look& look = list_.look;
+  const float fogSpan = look.fogEnd - look.fogStart;
+  glUniform3fv(quadShader_->Uniform("uCameraPosition"), 1, glm::value_ptr(list_.cameraPosition));
+  glUniform3f(quadShader_->Uniform("uFogColor"), look.skyHorizon.r, look.skyHorizon.g,
+              look.skyHorizon.b);
   for (const Run& r : runs_) {
     if (r.interface != interface) continue;
     glUniformMatrix4fv(transform, 1, GL_FALSE, glm::value_ptr(r.world ? viewProjection_ : screen));
+    glUniform2f(fog, look.fogStart, r.world && fogSpan > 0 ? 1.0f / fogSpan : 0.0f);
     if (r.world) {
       glEnable(GL_DEPTH_TEST);
     } else {
@@ -356,6 +363,7 @@ void GlRenderer::DrawLines() {
   quadShader_->Use();
   glUniformMatrix4fv(quadShader_->Uniform("uTransform"), 1, GL_FALSE,
                      glm::value_ptr(viewProjection_));
+  glUniform2f(quadShader_->Uniform("uFog"), 0, 0);  // debug lines stay readable far off
   glUniform1i(quadShader_->Uniform("uTexture"), 0);
   glUniform1i(quadShader_->Uniform("uLabels"), 1);
   glActiveTexture(GL_TEXTURE1);
@@ -409,6 +417,7 @@ void GlRenderer::DrawSky() {
   quadShader_->Use();
   const glm::mat4 screen = glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f);
   glUniformMatrix4fv(quadShader_->Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(screen));
+  glUniform2f(quadShader_->Uniform("uFog"), 0, 0);
   glUniform1i(quadShader_->Uniform("uTexture"), 0);
   glUniform1i(quadShader_->Uniform("uLabels"), 1);
   glActiveTexture(GL_TEXTURE1);

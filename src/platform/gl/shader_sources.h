@@ -75,7 +75,9 @@ void main() {
 )";
 
 // Textured quads: sprites, particles, labels and the interface. A quad's fill hides part of a
-// filled image (the same test as DrawList::Fill::Shows); tiles repeat its sprite.
+// filled image (the same test as DrawList::Fill::Shows); tiles repeat its sprite. Quads in the
+// world take the meshes' distance fog, so a far label fades into the horizon with what it
+// stands on (and a mesh the fog hides wholly hides nothing that would show).
 inline constexpr const char* kQuadVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aLocal;
@@ -85,13 +87,18 @@ layout(location = 4) in vec4 aFill0;
 layout(location = 5) in vec4 aFill1;
 layout(location = 6) in vec2 aTiles;
 uniform mat4 uTransform;
+uniform vec3 uCameraPosition;
+uniform vec2 uFog;  // start, 1 / (end - start); 0 for none (the screen's quads)
 out vec2 vLocal;
 out vec4 vRect;
 out vec4 vColor;
 out vec4 vFill0;
 out vec4 vFill1;
 out vec2 vTiles;
+out float vFog;
 void main() {
+  float f = clamp((distance(aPosition, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
+  vFog = f * f * (3.0 - 2.0 * f);
   vLocal = aLocal;
   vTiles = aTiles;
   vRect = aRect;
@@ -109,6 +116,8 @@ in vec4 vColor;
 in vec4 vFill0;  // mode, amount, centre
 in vec4 vFill1;  // direction, span, which texture (1: labels)
 in vec2 vTiles;
+in float vFog;
+uniform vec3 uFogColor;
 uniform sampler2D uTexture;  // the sprite atlas
 uniform sampler2D uLabels;   // the run's label texture
 out vec4 fragColor;
@@ -129,6 +138,7 @@ void main() {
   vec4 text = texture(uLabels, uv);
   fragColor = mix(sprite, text, vFill1.w) * vColor;
   if (fragColor.a <= 0.0) discard;
+  fragColor.rgb = mix(fragColor.rgb, uFogColor, vFog);
 }
 )";
 

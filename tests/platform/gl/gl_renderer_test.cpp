@@ -18,6 +18,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
@@ -194,6 +195,24 @@ TEST_F(GlLookTest, FogBlendsAFarObjectIntoTheSkyAndTheSkyDeepensOverhead) {
   EXPECT_LE(std::abs(top[0] - channel(look.skyTop.r)), 12) << Rgb(top);
   EXPECT_LE(std::abs(top[1] - channel(look.skyTop.g)), 12) << Rgb(top);
   EXPECT_LT(Sum(top), Sum(far) - 60);
+  // The world's quads take the same fog: a far sprite fades into the horizon, a near one keeps
+  // its colour.
+  auto sprite = [&](glm::vec3 at, float size) {
+    SceneObject& o = scene().CreateObject("Sprite");
+    o.transform().SetPosition(at);
+    o.transform().SetLocalScale(glm::vec3(size));
+    auto& r = o.AddComponent<SpriteRenderer>();
+    r.SetSprite(SpriteRef("white"));
+    r.SetColor({0.9f, 0.1f, 0.1f, 1});
+  };
+  sprite({-40, 20, 400}, 8);
+  sprite({2, 1, 4}, 1.5f);
+  const Screenshot quads = DrawFrame();
+  const uint8_t* farQuad = Sample(quads, {-40, 20, 400});
+  EXPECT_LE(std::abs(farQuad[0] - channel(look.skyHorizon.r)), 6) << Rgb(farQuad);
+  EXPECT_LE(std::abs(farQuad[1] - channel(look.skyHorizon.g)), 6) << Rgb(farQuad);
+  EXPECT_LE(std::abs(farQuad[2] - channel(look.skyHorizon.b)), 6) << Rgb(farQuad);
+  EXPECT_TRUE(RedDominant(Sample(quads, {2, 1, 4}))) << Rgb(Sample(quads, {2, 1, 4}));
 
   // Without the atmosphere the far cube stays red.
   cam.SetAtmosphere(false);

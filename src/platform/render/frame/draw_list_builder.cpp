@@ -13,6 +13,7 @@
 #include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/debug_shape_store.h"
+#include "platform/render/frame/mesh_cells.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/primitive_mesh.h"
@@ -46,6 +47,31 @@ constexpr float kFogEnd = 150;                        // world units from the ca
 constexpr float kFogStartShare = 0.3f;
 constexpr float kShadowLift = 0.02f;  // above the ground, against depth fighting
 const std::string kWhite = "white";
+
+// Past the fog's end a mesh is the horizon's colour all over, and so is whatever it hides there
+// (the world's quads take the same fog), and below the horizon so is the clear colour behind
+// it: leaving it out changes no pixel. That holds for a camera with no roll (the sky's horizon is
+// a screen row) and a mesh wholly below the eye. The margin covers the shader's rounding.
+constexpr float kFogCullMargin = 0.01f;  // a share of the fog's end
+constexpr float kMostRoll = 1e-4f;       // the camera's right axis off level, as a sine
+
+struct FogCull {
+  bool on = false;
+  glm::vec3 eye{0.0f};
+  float from = 0;  // past this, wholly fog
+  bool Hides(glm::vec3 center, float radius) const {
+    if (!on || center.y + radius >= eye.y) return false;
+    const glm::vec3 d = center - eye;
+    const float near = from + radius;
+    return glm::dot(d, d) > near * near;
+  }
+  /// The same for everything inside a box.
+  bool HidesBox(glm::vec3 lo, glm::vec3 hi) const {
+    if (!on || hi.y >= eye.y) return false;
+    const glm::vec3 d = glm::clamp(eye, lo, hi) - eye;
+    return glm::dot(d, d) > from * from;
+  }
+};
 
 DrawList::Fill FillFor(const Image& image) {
   DrawList::Fill f;
@@ -116,6 +142,37 @@ glm::vec4 DrawListBuilder::UvRect(const std::string& sprite) {
           (static_cast<float>(r.x + r.width) - 0.5f) / w, (static_cast<float>(r.y) + 0.5f) / h};
 }
 
+void DrawListBuilder::FindPlanes(const DrawList& list) {
+  // The view frustum's six planes (inside: dot(n, p) + d >= 0), from the clip matrix's rows.
+  const glm::mat4 clip = list.projection * list.view;
+  const glm::vec4 w(clip[0][3], clip[1][3], clip[2][3], clip[3][3]);
+  for (int axis = 0; axis < 3; ++axis) {
+    const glm::vec4 row(clip[0][axis], clip[1][axis], clip[2][axis], clip[3][axis]);
+    const size_t first = static_cast<size_t>(axis) * 2;
+    planes_[first] = w + row;
+    planes_[first + 1] = w - row;
+  }
+  // Unit normals, so a sphere's test is one dot product a plane.
+  for (glm::vec4& p : planes_) {
+    const float n = glm::length(glm::vec3(p));
+    if (n > 0) p /= n;
+  }
+}
+
+namespace {
+
+FogCull FogCullFor(const DrawList& list) {
+  FogCull f;
+  const float rightY = list.view[1][0];  // the camera's right axis in the world, its y
+  f.on = list.hasCamera && list.look.sky && list.look.fogEnd > list.look.fogStart &&
+         std::abs(rightY) < kMostRoll;
+  f.eye = list.cameraPosition;
+  f.from = list.look.fogEnd * (1 + kFogCullMargin);
+  return f;
+}
+
+}  // namespace
+
 void DrawListBuilder::Build(Engine& engine, DrawList& out) {
   out.Clear();
   out.screen = {engine.screenWidth(), engine.screenHeight()};
@@ -129,6 +186,7 @@ void DrawListBuilder::Build(Engine& engine, DrawList& out) {
     out.background = cam->backgroundColor();
     out.look = LookFor(*cam);
   }
+  FindPlanes(out);
   // Every canvas's transform, switched on or not, for UnderCanvas.
   canvasTransforms_.clear();
   for (Component* c : engine.scene().componentIndex().All<Canvas>()) {
@@ -183,23 +241,10 @@ void DrawListBuilder::Build(Engine& engine, DrawList& out) {
 
 void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
   static const Material kDefault;
-  // The view frustum's six planes (inside: dot(n, p) + d >= 0), from the clip matrix's rows.
-  std::array<glm::vec4, 6> planes{};
-  const glm::mat4 clip = out.projection * out.view;
-  const glm::vec4 w(clip[0][3], clip[1][3], clip[2][3], clip[3][3]);
-  for (int axis = 0; axis < 3; ++axis) {
-    const glm::vec4 row(clip[0][axis], clip[1][axis], clip[2][axis], clip[3][axis]);
-    const size_t first = static_cast<size_t>(axis) * 2;
-    planes[first] = w + row;
-    planes[first + 1] = w - row;
-  }
-  // Unit normals, so a mesh's test is one dot product a plane.
-  for (glm::vec4& p : planes) {
-    const float n = glm::length(glm::vec3(p));
-    if (n > 0) p /= n;
-  }
+  const std::array<glm::vec4, 6>& planes = planes_;
   // Screen pixels per world unit at one unit of depth, for the detail choice.
   const float pixelsPerUnit = out.projection[1][1] * 0.5f * static_cast<float>(out.screen.y);
+  const FogCull fog = FogCullFor(out);
   // Whether a mesh shows at all, and whether it is small enough for low detail.
   auto place = [&](const glm::mat4& model, float radius, bool& low) {
     low = false;
@@ -208,6 +253,7 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
     const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
                                             glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
                                             glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+    if (fog.Hides(center, radius * scale)) return false;
     for (const glm::vec4& p : planes) {
       if (glm::dot(glm::vec3(p), center) + p.w < -radius * scale) return false;
     }
@@ -218,7 +264,11 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
     return true;
   };
   size_t last = 0;
-  auto add = [&](const MeshRenderer& r, const glm::mat4& model, Color color) {
+  auto colorOf = [](const MeshRenderer& r) {
+    return r.materialCount() ? r.materials().front()->color : kDefault.color;
+  };
+  // `color` null: the renderer's own, looked up only for what shows.
+  auto add = [&](const MeshRenderer& r, const glm::mat4& model, const Color* color) {
     const std::string& mesh = r.mesh().name;
     // Only the primitives have a bounding radius.
     const float radius = PrimitiveMesh::BoundingRadius(mesh);
@@ -239,15 +289,32 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
       last = static_cast<size_t>(it - out.batches.begin());
     }
     out.batches[last].instances.push_back(
-        {model, color, glm::vec4(m.mainTextureScale, m.mainTextureOffset)});
+        {model, color ? *color : colorOf(r), glm::vec4(m.mainTextureScale, m.mainTextureOffset)});
   };
-  auto colorOf = [](const MeshRenderer& r) {
-    return r.materialCount() ? r.materials().front()->color : kDefault.color;
+  auto addRenderer = [&](MeshRenderer& r) {
+    if (!r.alive() || !r.isActiveAndEnabled()) return;
+    add(r, r.transform().localToWorld(), nullptr);
   };
-  for (Component* c : engine.scene().componentIndex().All<MeshRenderer>()) {
-    auto* r = static_cast<MeshRenderer*>(c);
-    if (!r->alive() || !r->isActiveAndEnabled()) continue;
-    add(*r, r->transform().localToWorld(), colorOf(*r));
+  MeshCells* cells = engine.GetSystem<MeshCells>();
+  if (cells && !cells->attached()) cells = nullptr;
+  if (cells) cells->Update();
+  if (cells && out.hasCamera) {
+    // Whole cells that cannot show are left out by the same tests a renderer's sphere meets.
+    auto boxShows = [&](glm::vec3 lo, glm::vec3 hi) {
+      if (fog.HidesBox(lo, hi)) return false;
+      for (const glm::vec4& p : planes) {
+        const glm::vec3 most(p.x > 0 ? hi.x : lo.x, p.y > 0 ? hi.y : lo.y, p.z > 0 ? hi.z : lo.z);
+        if (glm::dot(glm::vec3(p), most) + p.w < 0) return false;
+      }
+      return true;
+    };
+    meshes_.clear();
+    cells->Collect(boxShows, meshes_);
+    for (MeshRenderer* r : meshes_) addRenderer(*r);
+  } else {
+    for (Component* c : engine.scene().componentIndex().All<MeshRenderer>()) {
+      addRenderer(*static_cast<MeshRenderer*>(c));
+    }
   }
   // Blend shape 0 as a fill: the lower share of the mesh's height in its colour, the rest dark.
   for (Component* c : engine.scene().componentIndex().All<SkinnedMeshRenderer>()) {
@@ -261,7 +328,7 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
       if (to - from <= 0.0f) return;
       const glm::mat4 slice = glm::scale(
           glm::translate(model, {0.0f, (from + to) * 0.5f - 0.5f, 0.0f}), {1.0f, to - from, 1.0f});
-      add(*r, slice, color);
+      add(*r, slice, &color);
     };
     part(0.0f, fill, lit);
     part(fill, 1.0f, dark);
@@ -381,15 +448,58 @@ void DrawListBuilder::AddCanvas(Canvas& canvas, DrawList& out) {
   Visit(canvas.transform(), -1, out);
 }
 
+uint8_t DrawListBuilder::KindsOf(const Component& c) {
+  const std::type_info* type = &typeid(c);
+  for (const auto& [seen, kinds] : kinds_) {
+    if (seen == type) return kinds;
+  }
+  uint8_t kinds = 0;
+  if (dynamic_cast<const RectTransform*>(&c)) kinds |= kRect;
+  if (dynamic_cast<const Image*>(&c)) kinds |= kImage;
+  if (dynamic_cast<const TextLabel*>(&c)) kinds |= kLabel;
+  if (dynamic_cast<const ParticleEffect*>(&c)) kinds |= kParticles;
+  if (dynamic_cast<const RectMask*>(&c)) kinds |= kMask;
+  if (dynamic_cast<const Button*>(&c)) kinds |= kButton;
+  if (dynamic_cast<const PopIn*>(&c)) kinds |= kPopIn;
+  kinds_.emplace_back(type, kinds);
+  return kinds;
+}
+
+DrawListBuilder::Parts DrawListBuilder::PartsOf(const SceneObject& obj) {
+  // One pass over the object's components, each type's kinds worked out once: a lookup per kind
+  // cast every component of every element of every canvas, every frame. The first of each
+  // kind, as GetComponent finds it.
+  Parts p;
+  for (const auto& owned : obj.components()) {
+    Component* c = owned.get();
+    const uint8_t kinds = KindsOf(*c);
+    if (!kinds) continue;
+    if ((kinds & kRect) && !p.rect) p.rect = dynamic_cast<RectTransform*>(c);
+    if ((kinds & kImage) && !p.image) p.image = dynamic_cast<Image*>(c);
+    if ((kinds & kLabel) && !p.label) p.label = dynamic_cast<TextLabel*>(c);
+    if ((kinds & kParticles) && !p.particles) p.particles = dynamic_cast<ParticleEffect*>(c);
+    if ((kinds & kMask) && !p.mask) p.mask = dynamic_cast<RectMask*>(c);
+    if ((kinds & kButton) && !p.button) p.button = dynamic_cast<Button*>(c);
+    if ((kinds & kPopIn) && !p.popIn) p.popIn = dynamic_cast<PopIn*>(c);
+  }
+  return p;
+}
+
 void DrawListBuilder::Visit(Transform& t, int scissor, DrawList& out) {
   SceneObject& obj = t.object();
   if (!obj.activeSelf()) return;
-  RectTransform* rt = obj.GetComponent<RectTransform>();
-  std::array<glm::vec3, 4> corners{};
+  const Parts parts = PartsOf(obj);
+  RectTransform* rt = parts.rect;
   const glm::mat4 outerToTarget = canvas_.toTarget;
-  if (rt) {
+  Image* image = parts.image && parts.image->enabled() ? parts.image : nullptr;
+  TextLabel* label =
+      parts.label && parts.label->enabled() && !parts.label->text().empty() ? parts.label : nullptr;
+  RectMask* mask = parts.mask && parts.mask->enabled() && !canvas_.world ? parts.mask : nullptr;
+  const float s = rt ? DrawScale(parts) : 1;
+  // An element that draws nothing itself (a bare layout box) needs no rectangle of its own.
+  if (rt && (image || label || mask || s != 1)) {
     const RectTransform::Rect r = rt->rect();
-    if (const float s = DrawScale(obj); s != 1) {
+    if (s != 1) {
       // Scaled about the element's drawn centre, for it and everything under it; layout and
       // pointer hits keep the unscaled rectangle.
       const glm::vec3 c = Apply(canvas_.toTarget * t.localToWorld(), {r.center(), 0});
@@ -398,15 +508,11 @@ void DrawListBuilder::Visit(Transform& t, int scissor, DrawList& out) {
                          glm::translate(glm::mat4(1.0f), -c) * canvas_.toTarget;
     }
     const glm::mat4 m = canvas_.toTarget * t.localToWorld();
-    corners = {Apply(m, {r.x, r.y, 0}), Apply(m, {r.x + r.width, r.y, 0}),
-               Apply(m, {r.x + r.width, r.y + r.height, 0}), Apply(m, {r.x, r.y + r.height, 0})};
-  }
-  if (rt) {
-    if (auto* image = obj.GetComponent<Image>(); image && image->enabled()) {
-      AddImage(*image, out, scissor);
-    }
-    if (auto* label = obj.GetComponent<TextLabel>();
-        label && label->enabled() && !label->text().empty()) {
+    const std::array<glm::vec3, 4> corners = {
+        Apply(m, {r.x, r.y, 0}), Apply(m, {r.x + r.width, r.y, 0}),
+        Apply(m, {r.x + r.width, r.y + r.height, 0}), Apply(m, {r.x, r.y + r.height, 0})};
+    if (image) AddImage(*image, r, out, scissor);
+    if (label) {
       const CornerGradient g = label->CornerColors();
       DrawList::UiQuad q;
       q.corners = corners;
@@ -427,8 +533,8 @@ void DrawListBuilder::Visit(Transform& t, int scissor, DrawList& out) {
       }
       out.interface.push_back(q);
     }
-    AddCanvasParticles(obj, scissor, out);
-    if (auto* mask = obj.GetComponent<RectMask>(); mask && mask->enabled() && !canvas_.world) {
+    if (parts.particles) AddCanvasParticles(*parts.particles, scissor, out);
+    if (mask) {
       glm::vec2 lo(corners[0]), hi(corners[0]);
       for (const auto& c : corners) {
         lo = glm::min(lo, glm::vec2(c));
@@ -447,26 +553,24 @@ void DrawListBuilder::Visit(Transform& t, int scissor, DrawList& out) {
           {box.x, box.y, std::max(box.z - box.x, 0), std::max(box.w - box.y, 0)});
       scissor = static_cast<int>(out.scissors.size()) - 1;
     }
+  } else if (rt && parts.particles) {
+    AddCanvasParticles(*parts.particles, scissor, out);
   }
   for (int i = 0; i < t.childCount(); ++i) Visit(*t.GetChild(i), scissor, out);
   canvas_.toTarget = outerToTarget;
 }
 
-float DrawListBuilder::DrawScale(SceneObject& obj) {
+float DrawListBuilder::DrawScale(const Parts& parts) const {
   if (settled_) return 1;
   float s = 1;
-  if (auto* button = obj.GetComponent<Button>(); button && button->enabled()) {
-    s *= button->DrawScale(realSeconds_);
-  }
-  if (auto* pop = obj.GetComponent<PopIn>(); pop && pop->enabled()) {
-    s *= pop->DrawScale(frame_, realSeconds_);
-  }
+  if (parts.button && parts.button->enabled()) s *= parts.button->DrawScale(realSeconds_);
+  if (parts.popIn && parts.popIn->enabled()) s *= parts.popIn->DrawScale(frame_, realSeconds_);
   return s;
 }
 
-void DrawListBuilder::AddCanvasParticles(SceneObject& obj, int scissor, DrawList& out) {
-  auto* fx = obj.GetComponent<ParticleEffect>();
-  if (!fx || !fx->enabled() || !fx->isShowing()) return;
+void DrawListBuilder::AddCanvasParticles(ParticleEffect& effect, int scissor, DrawList& out) {
+  ParticleEffect* fx = &effect;
+  if (!fx->enabled() || !fx->isShowing()) return;
   // Canvas particles live in the canvas's units (speeds, sizes and gravity too) and draw in its
   // order, over what comes before them.
   particles_.clear();
@@ -512,12 +616,12 @@ void DrawListBuilder::Slice(const glm::vec4& rect, glm::vec4 b, glm::vec2 sprite
   }
 }
 
-void DrawListBuilder::AddImage(Image& image, DrawList& out, int scissor) {
+void DrawListBuilder::AddImage(Image& image, const RectTransform::Rect& r, DrawList& out,
+                               int scissor) {
   // A clear image is a bare hit area (a tap-anywhere panel): it still takes hits but has nothing
   // to draw, and drawing it would blend every pixel of the screen for nothing.
   if (image.color().a <= 0.0f) return;
   const Transform& t = image.transform();
-  const RectTransform::Rect r = image.object().GetComponent<RectTransform>()->rect();
   const glm::mat4 m = canvas_.toTarget * t.localToWorld();
   const SpriteRect& sprite = Sprite(image.sprite().name);
   const glm::vec4 uv = UvRect(image.sprite().name);

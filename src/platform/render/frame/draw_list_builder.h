@@ -4,21 +4,32 @@
 // null renderer and the GL renderer, so both see the same frame.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/render/frame/draw_list.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/sprite_atlas.h"
+#include "platform/ui/rect_transform.h"
 
 namespace platform {
 
+class Button;
 class Camera;
 class Canvas;
+class Component;
 class Engine;
 class Image;
+class MeshRenderer;
+class PopIn;
+class RectMask;
 class SceneObject;
+class TextLabel;
 class Transform;
 
 class DrawListBuilder {
@@ -54,17 +65,41 @@ class DrawListBuilder {
   glm::vec4 UvRect(const std::string& sprite);
 
  private:
+  /// The view frustum's planes for `list`'s camera, into planes_.
+  void FindPlanes(const DrawList& list);
   void AddMeshes(Engine& engine, DrawList& out);
   void AddShadows(Engine& engine, DrawList& out);
   void AddSpritesAndParticles(Engine& engine, DrawList& out);
   static DrawList::Look LookFor(const Camera& cam);
   void AddWorldLabels(Engine& engine, DrawList& out);
   void AddCanvas(Canvas& canvas, DrawList& out);
+  /// What an interface element holds that draws or scales it: each the first of its kind.
+  struct Parts {
+    RectTransform* rect = nullptr;
+    Image* image = nullptr;
+    TextLabel* label = nullptr;
+    ParticleEffect* particles = nullptr;
+    RectMask* mask = nullptr;
+    Button* button = nullptr;
+    PopIn* popIn = nullptr;
+  };
+  enum Kind : uint8_t {
+    kRect = 1,
+    kImage = 2,
+    kLabel = 4,
+    kParticles = 8,
+    kMask = 16,
+    kButton = 32,
+    kPopIn = 64
+  };
+  Parts PartsOf(const SceneObject& obj);
+  /// The kinds a component's type is (or derives from), cached by type.
+  uint8_t KindsOf(const Component& c);
   void Visit(Transform& t, int scissor, DrawList& out);
   /// A pressed button's or an opening window's draw scale (1 for anything else).
-  float DrawScale(SceneObject& obj);
-  void AddImage(Image& image, DrawList& out, int scissor);
-  void AddCanvasParticles(SceneObject& obj, int scissor, DrawList& out);
+  float DrawScale(const Parts& parts) const;
+  void AddImage(Image& image, const RectTransform::Rect& r, DrawList& out, int scissor);
+  void AddCanvasParticles(ParticleEffect& effect, int scissor, DrawList& out);
   const SpriteRect& Sprite(const std::string& name);
 
   struct CanvasContext {
@@ -73,6 +108,7 @@ class DrawListBuilder {
     float rootScale = 1;  // the canvas transform's own height scale, which its units leave out
     bool world = false;
   } canvas_;
+  std::array<glm::vec4, 6> planes_{};
   bool settled_ = false;
   long long frame_ = 0;
   double realSeconds_ = 0;
@@ -81,9 +117,11 @@ class DrawListBuilder {
   bool UnderCanvas(const Transform& t) const;
 
   std::vector<Canvas*> canvases_;
+  std::vector<MeshRenderer*> meshes_;  // the renderers of cells that may show
   std::vector<const Transform*> canvasTransforms_;
   std::vector<SlicePiece> pieces_;
   std::vector<ParticleEffect::Particle> particles_;
+  std::vector<std::pair<const std::type_info*, uint8_t>> kinds_;  // by component type
 };
 
 }  // namespace platform
