@@ -5,7 +5,8 @@
 // (CPU time to build and submit the frame; on the software device this includes its vertex and
 // triangle set-up, done inside the draw calls), BuildDrawList_Full the renderer's own CPU work
 // without the driver, Frame_* the whole frame through glFinish and the swap (its
-// items_per_second is frames per second). Prints full ÷ empty ratios. With
+// items_per_second is frames per second). Submit_* count the draw calls and the mesh instances
+// and triangles submitted. Prints full ÷ empty ratios. With
 // PUNCHLINE_BENCH_SCREENSHOT=FILE it also writes the full frame as a PNG to FILE, and the world
 // without the panel to FILE.world.png, to look at.
 #include <benchmark/benchmark.h>
@@ -165,6 +166,8 @@ void Submit(benchmark::State& state, int parts) {
     state.ResumeTiming();
   }
   state.counters["draw_calls"] = bed.gl->drawCalls();
+  state.counters["instances"] = static_cast<double>(bed.gl->meshInstances());
+  state.counters["triangles"] = static_cast<double>(bed.gl->meshTriangles());
 }
 
 // The renderer's own CPU work without the driver: the frame's draw list from the scene.

@@ -28,6 +28,7 @@ class GlMesh {
 
   /// Draws `count` instances starting at instance `first` of the instance buffer.
   void DrawInstances(size_t first, size_t count) const;
+  size_t triangleCount() const { return static_cast<size_t>(indexCount_) / 3; }
 
  private:
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, instances_ = 0;

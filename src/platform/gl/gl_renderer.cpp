@@ -9,6 +9,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/core/engine.h"
 #include "platform/gl/shader_sources.h"
@@ -19,6 +22,12 @@ namespace {
 
 const glm::vec3 kToLight = glm::normalize(glm::vec3(0.4f, 1.0f, -0.7f));
 constexpr float kAmbient = 0.5f;
+
+// The software device frees its frame's bins (about 8 MB for a full scene) as the next frame
+// starts and allocates them again in the draw calls. With the C library's default the freed top of
+// the heap went back to the kernel each frame, and the draws then faulted every page in again:
+// half of the submission's time. A higher trim threshold keeps that memory for the next frame.
+constexpr int kHeapTrimThresholdBytes = 64 << 20;
 
 // GL takes buffer offsets as pointers.
 const void* Offset(size_t bytes) {
@@ -31,6 +40,9 @@ void Put(float* out, glm::vec4 v) { std::memcpy(out, glm::value_ptr(v), sizeof(f
 }  // namespace
 
 GlRenderer::GlRenderer() {
+#if defined(__GLIBC__)
+  mallopt(M_TRIM_THRESHOLD, kHeapTrimThresholdBytes);
+#endif
   meshShader_ =
       std::make_unique<GlShader>(shader_sources::kMeshVertex, shader_sources::kMeshFragment);
   quadShader_ =
@@ -274,8 +286,11 @@ void GlRenderer::DrawMeshes() {
     glUniform1i(textured, b.texture.empty() ? 0 : 1);
     const glm::vec4 uv = builder_.UvRect(b.texture);
     glUniform4fv(rect, 1, glm::value_ptr(uv));
-    Mesh(b.mesh, b.lowDetail).DrawInstances(first, count);
+    const GlMesh& mesh = Mesh(b.mesh, b.lowDetail);
+    mesh.DrawInstances(first, count);
     ++drawCalls_;
+    meshInstances_ += count;
+    meshTriangles_ += count * mesh.triangleCount();
   }
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
@@ -422,6 +437,7 @@ void GlRenderer::DrawSky() {
 void GlRenderer::Render() {
   if (!engine_) return;
   drawCalls_ = 0;
+  meshInstances_ = meshTriangles_ = 0;
   builder_.Build(*engine_, list_);
   labels_->BeginFrame();
   if (list_.screen.x <= 0 || list_.screen.y <= 0) return;

@@ -39,6 +39,9 @@ class GlRenderer final : public EngineSystem {
   const LabelTextureCache& labelTextures() const { return *labels_; }
   /// Draw calls issued by the last frame.
   int drawCalls() const { return drawCalls_; }
+  /// Mesh instances and their triangles submitted by the last frame.
+  size_t meshInstances() const { return meshInstances_; }
+  size_t meshTriangles() const { return meshTriangles_; }
 
  private:
   struct QuadVertex {
@@ -94,6 +97,7 @@ class GlRenderer final : public EngineSystem {
   std::vector<Run> runs_;
   glm::mat4 viewProjection_{1.0f};
   int drawCalls_ = 0;
+  size_t meshInstances_ = 0, meshTriangles_ = 0;
 };
 
 }  // namespace platform

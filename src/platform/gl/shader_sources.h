@@ -24,7 +24,7 @@ layout(location = 11) in vec4 aTilingOffset;  // per instance: gates animate the
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;
 out vec3 vWorld;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -40,7 +40,7 @@ void main() {
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 in vec3 vWorld;
 uniform sampler2D uAtlas;
 uniform vec4 uRect;

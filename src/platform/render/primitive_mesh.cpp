@@ -12,10 +12,12 @@ namespace platform {
 namespace {
 
 // Per detail level (full, low): segments around the y axis, sphere rings pole to pole, capsule
-// rings per hemisphere.
-constexpr int kSegments[2] = {24, 8};
-constexpr int kSphereRings[2] = {12, 6};
-constexpr int kCapsuleCapRings[2] = {6, 3};
+// rings per hemisphere. On the software device each triangle facing the camera costs its set-up
+// and binning in the draw call, so these are as few as still look round at the sizes each level
+// is drawn at. Segments stay a multiple of four: a vertex on each axis keeps the full width.
+constexpr int kSegments[2] = {20, 8};
+constexpr int kSphereRings[2] = {8, 4};
+constexpr int kCapsuleCapRings[2] = {4, 2};
 constexpr float kPi = std::numbers::pi_v<float>;
 // The character parts: rings pole to pole of the large bodies (head, torso, limb, mitt), and
 // segments and rings of the small ones (nose, ears, thumb), per detail level.
@@ -107,7 +109,9 @@ void PrimitiveMesh::AddLathe(const std::vector<glm::vec3>& profile,
     for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
       const uint32_t a = base + ring * columns + s;
       const uint32_t b = a + columns;
-      indices_.insert(indices_.end(), {a, b, a + 1, a + 1, b, b + 1});
+      // A pole's ring is one point: of the band's two triangles only one has an area.
+      if (profile[ring].x > 0) indices_.insert(indices_.end(), {a, b, a + 1});
+      if (profile[ring + 1].x > 0) indices_.insert(indices_.end(), {a + 1, b, b + 1});
     }
   }
 }
@@ -229,7 +233,8 @@ PrimitiveMesh PrimitiveMesh::Build(std::string_view name, Detail detail) {
       normals.push_back({std::sin(theta), -std::cos(theta)});
     };
     for (int i = 0; i <= rings; ++i) ring(static_cast<float>(i) / rings * kPi * 0.5f, -offset);
-    for (int i = 0; i <= rings; ++i) {
+    // The sphere's hemispheres share their equator.
+    for (int i = capsule ? 0 : 1; i <= rings; ++i) {
       ring(kPi * 0.5f + static_cast<float>(i) / rings * kPi * 0.5f, offset);
     }
     m.AddLathe(profile, normals, kSegments[level]);

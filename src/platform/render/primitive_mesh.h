@@ -23,8 +23,8 @@ class PrimitiveMesh {
     glm::vec2 uv;      // 0–1 across each face or around the body
   };
 
-  /// Low detail is for meshes that cover few pixels (the round bodies get a third of the
-  /// segments); flat meshes are the same at both.
+  /// Low detail is for meshes that cover few pixels (the round bodies get fewer segments and
+  /// rings); flat meshes are the same at both.
   enum class Detail { Full, Low };
 
   /// The mesh for one of MeshRenderer's primitive names; throws std::invalid_argument otherwise.

@@ -54,17 +54,22 @@ TEST(PrimitiveMeshTest, EveryPrimitiveHasItsSizeAndOutwardUnitNormals) {
         EXPECT_GE(glm::dot(v.normal, v.position), -1e-4f);
       }
     }
-    // Every triangle faces where its vertices' normals point (the renderer culls by winding).
-    int inward = 0;
+    // Every triangle has an area (one without costs the renderer its set-up and draws nothing)
+    // and faces where its vertices' normals point (the renderer culls by winding).
+    int inward = 0, flat = 0;
     for (size_t i = 0; i < m.indices().size(); i += 3) {
       const auto& a = m.vertices()[m.indices()[i]];
       const auto& b = m.vertices()[m.indices()[i + 1]];
       const auto& d = m.vertices()[m.indices()[i + 2]];
       const glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
-      if (glm::length(face) < 1e-8f) continue;  // the poles' slivers
+      if (glm::length(face) < 1e-8f) {
+        ++flat;
+        continue;
+      }
       inward += glm::dot(face, a.normal + b.normal + d.normal) <= 0 ? 1 : 0;
     }
     EXPECT_EQ(inward, 0);
+    EXPECT_EQ(flat, 0);
     for (int a = 0; a < 3; ++a) {
       EXPECT_NEAR(lo[a], c.min[a], 1e-3f) << "axis " << a;
       EXPECT_NEAR(hi[a], c.max[a], 1e-3f) << "axis " << a;

@@ -38,7 +38,7 @@ class DrawListBuilder {
   static constexpr int kWorldLabelPixels = 64;
   /// Meshes whose bounding sphere spans fewer screen pixels in radius than this are drawn with
   /// the low-detail mesh.
-  static constexpr float kLowDetailRadiusPixels = 40;
+  static constexpr float kLowDetailRadiusPixels = 24;
   /// Sprite pixels per world unit for sprite renderers.
   static constexpr float kSpritePixelsPerUnit = 100;
 
