@@ -84,7 +84,7 @@ class DoorBehaviour : public platform::Component, public IDamagable {
   platform::Ref<platform::Transform> _hitPos;
   platform::Ref<platform::Collider> _collider;
   platform::Ref<platform::MeshRenderer> _mesh;
-  platform::Ref<IRunCharacter> _character;
+  IRunCharacter::Cache _character;
   float _hp = 0;
   bool _touchedToDoor = false;
 };

@@ -125,7 +125,7 @@ class EnemyBehaviour : public platform::Component, public IDamagable {
 
   platform::Ref<platform::Transform> _hitPos;
   platform::Ref<platform::Collider> _collider;
-  platform::Ref<IRunCharacter> character_;
+  IRunCharacter::Cache character_;
   float hp_ = 0;
   bool isDead_ = false;
   platform::RoutineHandle punchEnum_;

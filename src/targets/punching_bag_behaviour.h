@@ -63,7 +63,7 @@ class PunchingBagBehaviour : public platform::Component, public IDamagable {
 
   platform::Ref<platform::Transform> _hitPos;
   platform::Ref<platform::Collider> _collider;
-  platform::Ref<IRunCharacter> _character;
+  IRunCharacter::Cache _character;
   bool _isDead = false;
   float _hp = 0;
   bool _touchedOnce = false;

@@ -5,18 +5,18 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 
-IRunCharacter* IRunCharacter::Find(platform::Ref<IRunCharacter>& cache) {
-  // One look at the cache: an interface's Ref casts on every look, and a level's fighters ask
-  // every frame.
-  if (IRunCharacter* kept = cache.get()) return kept;
+IRunCharacter* IRunCharacter::Find(Cache& cache) {
+  if (cache.component) return cache.character;
   if (!platform::Engine::HasCurrent()) return nullptr;
   // The index lists characters by their registered base: a level without one costs an empty
   // list, asked afresh every time.
   const auto characters = platform::Engine::Current().scene().componentIndex().All<IRunCharacter>();
   for (platform::Component* c : characters) {
     if (!c->alive() || !c->object().activeInHierarchy()) continue;
-    cache = dynamic_cast<IRunCharacter*>(c);
-    return cache.get();
+    auto* character = dynamic_cast<IRunCharacter*>(c);
+    if (!character) continue;
+    cache = {c, character};
+    return character;
   }
   return nullptr;
 }

@@ -5,6 +5,7 @@
 // it by this registered base).
 #pragma once
 
+#include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "targets/damagable.h"
 
@@ -13,7 +14,14 @@ class IRunCharacter : public IDamagable {
   /// A gate changed a stat: the character plays its buff or debuff look and re-derives its run.
   virtual void OnStatChanges(bool isDebuff) = 0;
 
+  /// A found character, kept with a Ref to its component: a look tests liveness alone, where
+  /// an interface's Ref casts on every look (a level's fighters ask every frame).
+  struct Cache {
+    platform::Ref<platform::Component> component;
+    IRunCharacter* character = nullptr;
+  };
+
   /// `cache` when it still holds a character, else the first active character of the loaded
   /// level (then kept in `cache`); nullptr when the level has none.
-  static IRunCharacter* Find(platform::Ref<IRunCharacter>& cache);
+  static IRunCharacter* Find(Cache& cache);
 };

@@ -1,5 +1,6 @@
 // Finding the level's character: a level without one is asked again whenever a target asks, so a
-// character that comes later, or a new engine (even one made where the last one was), is found.
+// character that comes later, or a new engine (even one made where the last one was), is found;
+// a kept one is let go once destroyed.
 #include "targets/run_character.h"
 
 #include <gtest/gtest.h>
@@ -24,15 +25,21 @@ TEST(RunCharacterTest, ALevelWithoutOneIsAskedAgainAndANewEngineAfresh) {
   alignas(platform::Engine) std::byte storage[sizeof(platform::Engine)];
   auto* first = new (storage) platform::Engine(testing_support::AssetsDir());
   platform::SceneObject& track = first->scene().CreateObject("Track");
-  platform::Ref<IRunCharacter> cache;
+  IRunCharacter::Cache cache;
   EXPECT_EQ(IRunCharacter::Find(cache), nullptr);
   TestCharacter& late = track.AddComponent<TestCharacter>();
   EXPECT_EQ(IRunCharacter::Find(cache), &late) << "added in the same frame, on an object there";
+  // The kept one is let go once it is destroyed, and the next one found.
+  TestCharacter& next = first->scene().CreateObject("Next").AddComponent<TestCharacter>();
+  first->scene().DestroyImmediate(late);
+  EXPECT_EQ(IRunCharacter::Find(cache), &next);
+  first->scene().DestroyImmediate(next);
+  EXPECT_EQ(IRunCharacter::Find(cache), nullptr);
   first->~Engine();
 
   auto* second = new (storage) platform::Engine(testing_support::AssetsDir());
   second->scene().CreateObject("Gallery");
-  platform::Ref<IRunCharacter> fresh;
+  IRunCharacter::Cache fresh;
   EXPECT_EQ(IRunCharacter::Find(fresh), nullptr);
   second->~Engine();
 

@@ -13,8 +13,13 @@ Component::~Component() = default;
 Transform& Component::transform() const { return object_->transform(); }
 const std::string& Component::name() const { return object_->name(); }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && object_->activeInHierarchy();
+bool Component::objectActive() const {
+  const uint64_t changes = SceneObject::anyHierarchyChangeCount();
+  if (objectActiveAt_ != changes) {
+    objectActive_ = object_->activeInHierarchy();
+    objectActiveAt_ = changes;
+  }
+  return objectActive_;
 }
 
 void Component::SetEnabled(bool on) {

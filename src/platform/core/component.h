@@ -43,7 +43,10 @@ class Component : public Object {
   /// Switching tells the systems listening for this type (see component_index.h).
   void SetEnabled(bool on);
   /// Enabled and on an object that is active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return enabled_ && !destroyed_ && objectActive(); }
+  /// Its object's activeInHierarchy, kept here: a frame asks it of every hook and renderer, and
+  /// the answer only changes when a tree does.
+  bool objectActive() const;
 
   // Lookups on the same object, its parents or its children (interfaces included).
   template <class T>
@@ -94,6 +97,8 @@ class Component : public Object {
   bool created_ = false;  // OnCreate has run
   bool firstFrameDone_ = false;
   bool destroyed_ = false;
+  mutable bool objectActive_ = false;
+  mutable uint64_t objectActiveAt_ = ~uint64_t{0};  // the change count it was seen at
   uint64_t creationOrder_ = 0;
   int routineCount_ = 0;  // running routines owned here, so switching off skips the scan
 };

@@ -194,6 +194,7 @@ void Scene::StopRoutinesBelow(SceneObject& o) {
 
 void Scene::OnHierarchyChanged(SceneObject& o, bool wasActive) {
   ++hierarchyChanges_;
+  ++SceneObject::anyHierarchyChanges_;
   const bool isActive = o.activeInHierarchy();
   if (wasActive && !isActive) {
     StopRoutinesBelow(o);
@@ -288,7 +289,7 @@ void Scene::RunHook(Hook hook) {
     Component* c = list[i];
     if (c->destroyed_ || !c->enabled_ || !c->created_) continue;
     if ((c->hookMask_ & kHookFirstFrame) && !c->firstFrameDone_) continue;
-    if (!c->object_->activeInHierarchy()) continue;
+    if (!c->objectActive()) continue;
     CallHook(*c, hook);
   }
 }

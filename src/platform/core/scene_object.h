@@ -34,6 +34,9 @@ class SceneObject : public Object {
   bool activeSelf() const { return active_; }
   /// Active itself and every parent active.
   bool activeInHierarchy() const;
+  /// Bumped whenever any scene's tree switches or moves: a component keeps its object's
+  /// activeInHierarchy against it without looking at the object or its scene.
+  static uint64_t anyHierarchyChangeCount() { return anyHierarchyChanges_; }
   /// Switching off ends the routines of every component below; switching on runs pending
   /// OnCreate hooks.
   void SetActive(bool active);
@@ -88,6 +91,7 @@ class SceneObject : public Object {
   mutable uint64_t activeSeenAt_ = ~uint64_t{0};
   bool keepAcrossLoads_ = false;
   bool destroyed_ = false;
+  static inline uint64_t anyHierarchyChanges_ = 0;
 };
 
 template <class T, class... Args>

@@ -119,6 +119,26 @@ TEST_F(SceneTest, RefsTestFalseOnceTheTargetIsDestroyed) {
   EXPECT_TRUE(Ref<SceneObject>(&fresh));
 }
 
+TEST_F(SceneTest, AComponentSeesItsTreeSwitchAndMoveAtOnce) {
+  SceneObject& root = scene().CreateObject("Root");
+  SceneObject& child = scene().CreateObject("Child", &root.transform());
+  SceneObject& off = scene().CreateObject("Off");
+  off.SetActive(false);
+  Marker& m = child.AddComponent<Marker>();
+  EXPECT_TRUE(m.isActiveAndEnabled());
+  // Each change right after a look, so a kept answer would show.
+  root.SetActive(false);
+  EXPECT_FALSE(m.isActiveAndEnabled()) << "its parent switched off";
+  root.SetActive(true);
+  EXPECT_TRUE(m.isActiveAndEnabled());
+  child.transform().SetParent(&off.transform());
+  EXPECT_FALSE(m.isActiveAndEnabled()) << "moved under an inactive object";
+  off.SetActive(true);
+  EXPECT_TRUE(m.isActiveAndEnabled());
+  m.SetEnabled(false);
+  EXPECT_FALSE(m.isActiveAndEnabled());
+}
+
 TEST_F(SceneTest, DestroyImmediateRunsOnDestroyOnceAndEndsRefsAtOnce) {
   SceneObject& o = scene().CreateObject("O");
   Marker& m = o.AddComponent<Marker>();

@@ -13,6 +13,7 @@
 #include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/debug_shape_store.h"
+#include "platform/render/frame/fog_cull.h"
 #include "platform/render/frame/mesh_cells.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
@@ -47,31 +48,6 @@ constexpr float kFogEnd = 150;                        // world units from the ca
 constexpr float kFogStartShare = 0.3f;
 constexpr float kShadowLift = 0.02f;  // above the ground, against depth fighting
 const std::string kWhite = "white";
-
-// Past the fog's end a mesh is the horizon's colour all over, and so is whatever it hides there
-// (the world's quads take the same fog), and below the horizon so is the clear colour behind
-// it: leaving it out changes no pixel. That holds for a camera with no roll (the sky's horizon is
-// a screen row) and a mesh wholly below the eye. The margin covers the shader's rounding.
-constexpr float kFogCullMargin = 0.01f;  // a share of the fog's end
-constexpr float kMostRoll = 1e-4f;       // the camera's right axis off level, as a sine
-
-struct FogCull {
-  bool on = false;
-  glm::vec3 eye{0.0f};
-  float from = 0;  // past this, wholly fog
-  bool Hides(glm::vec3 center, float radius) const {
-    if (!on || center.y + radius >= eye.y) return false;
-    const glm::vec3 d = center - eye;
-    const float near = from + radius;
-    return glm::dot(d, d) > near * near;
-  }
-  /// The same for everything inside a box.
-  bool HidesBox(glm::vec3 lo, glm::vec3 hi) const {
-    if (!on || hi.y >= eye.y) return false;
-    const glm::vec3 d = glm::clamp(eye, lo, hi) - eye;
-    return glm::dot(d, d) > from * from;
-  }
-};
 
 DrawList::Fill FillFor(const Image& image) {
   DrawList::Fill f;
@@ -159,20 +135,6 @@ void DrawListBuilder::FindPlanes(const DrawList& list) {
   }
 }
 
-namespace {
-
-FogCull FogCullFor(const DrawList& list) {
-  FogCull f;
-  const float rightY = list.view[1][0];  // the camera's right axis in the world, its y
-  f.on = list.hasCamera && list.look.sky && list.look.fogEnd > list.look.fogStart &&
-         std::abs(rightY) < kMostRoll;
-  f.eye = list.cameraPosition;
-  f.from = list.look.fogEnd * (1 + kFogCullMargin);
-  return f;
-}
-
-}  // namespace
-
 void DrawListBuilder::Build(Engine& engine, DrawList& out) {
   out.Clear();
   out.screen = {engine.screenWidth(), engine.screenHeight()};
@@ -244,7 +206,7 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
   const std::array<glm::vec4, 6>& planes = planes_;
   // Screen pixels per world unit at one unit of depth, for the detail choice.
   const float pixelsPerUnit = out.projection[1][1] * 0.5f * static_cast<float>(out.screen.y);
-  const FogCull fog = FogCullFor(out);
+  const FogCull fog = FogCull::For(out);
   // Whether a mesh shows at all, and the detail its size on screen calls for.
   auto place = [&](const glm::mat4& model, float radius, PrimitiveMesh::Detail& detail) {
     detail = PrimitiveMesh::Detail::Full;
@@ -417,7 +379,7 @@ void DrawListBuilder::AddSpritesAndParticles(Engine& engine, DrawList& out) {
 }
 
 void DrawListBuilder::AddWorldLabels(Engine& engine, DrawList& out) {
-  const FogCull fog = FogCullFor(out);
+  const FogCull fog = FogCull::For(out);
   for (Component* c : engine.scene().componentIndex().All<TextLabel>()) {
     auto* label = static_cast<TextLabel*>(c);
     if (!label->alive() || !label->isActiveAndEnabled() || label->text().empty()) continue;
