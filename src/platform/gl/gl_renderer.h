@@ -16,9 +16,9 @@
 #include "platform/gl/gl_shader.h"
 #include "platform/gl/label_texture_cache.h"
 #include "platform/gl/text_rasterizer.h"
-#include "platform/render/primitive_mesh.h"
 #include "platform/render/frame/draw_list.h"
 #include "platform/render/frame/draw_list_builder.h"
+#include "platform/render/primitive_mesh.h"
 
 namespace platform {
 

@@ -29,7 +29,7 @@ class DrawList {
   struct MeshBatch {
     std::string mesh;
     PrimitiveMesh::Detail detail = PrimitiveMesh::Detail::Full;  // fewer triangles when far
-    std::string texture;  // atlas sprite name, "" for none
+    std::string texture;                                         // atlas sprite name, "" for none
     std::vector<MeshInstance> instances;
   };
   /// A camera-facing square (particles) or a flat quad in the world (sprite renderers).
