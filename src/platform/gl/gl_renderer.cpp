@@ -116,12 +116,11 @@ void GlRenderer::Upload(GLuint buffer, size_t& capacity, const void* data, size_
   if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-GlMesh& GlRenderer::Mesh(const std::string& name, bool lowDetail) {
-  auto it = meshes_.find({name, lowDetail});
+GlMesh& GlRenderer::Mesh(const std::string& name, PrimitiveMesh::Detail detail) {
+  auto it = meshes_.find({name, detail});
   if (it == meshes_.end()) {
-    const auto detail = lowDetail ? PrimitiveMesh::Detail::Low : PrimitiveMesh::Detail::Full;
     it = meshes_
-             .emplace(std::pair{name, lowDetail},
+             .emplace(std::pair{name, detail},
                       std::make_unique<GlMesh>(PrimitiveMesh::Build(name, detail), instanceBuffer_))
              .first;
   }
@@ -286,7 +285,7 @@ void GlRenderer::DrawMeshes() {
     glUniform1i(textured, b.texture.empty() ? 0 : 1);
     const glm::vec4 uv = builder_.UvRect(b.texture);
     glUniform4fv(rect, 1, glm::value_ptr(uv));
-    const GlMesh& mesh = Mesh(b.mesh, b.lowDetail);
+    const GlMesh& mesh = Mesh(b.mesh, b.detail);
     mesh.DrawInstances(first, count);
     ++drawCalls_;
     meshInstances_ += count;

@@ -18,6 +18,7 @@
 #include "platform/gl/text_rasterizer.h"
 #include "platform/render/frame/draw_list.h"
 #include "platform/render/frame/draw_list_builder.h"
+#include "platform/render/primitive_mesh.h"
 
 namespace platform {
 
@@ -75,7 +76,7 @@ class GlRenderer final : public EngineSystem {
   /// is made anew only when it must grow: storage given every frame made the software device
   /// map and fault fresh pages every frame.
   static void Upload(GLuint buffer, size_t& capacity, const void* data, size_t bytes);
-  GlMesh& Mesh(const std::string& name, bool lowDetail);
+  GlMesh& Mesh(const std::string& name, PrimitiveMesh::Detail detail);
 
   Engine* engine_ = nullptr;
   DrawListBuilder builder_;
@@ -83,7 +84,7 @@ class GlRenderer final : public EngineSystem {
   std::unique_ptr<GlShader> meshShader_, quadShader_;
   std::unique_ptr<TextRasterizer> text_;
   std::unique_ptr<LabelTextureCache> labels_;
-  std::map<std::pair<std::string, bool>, std::unique_ptr<GlMesh>> meshes_;  // by name, low detail
+  std::map<std::pair<std::string, PrimitiveMesh::Detail>, std::unique_ptr<GlMesh>> meshes_;
   GLuint atlas_ = 0;
   GLuint instanceBuffer_ = 0;
   GLuint quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0, lineVao_ = 0, lineVbo_ = 0;

@@ -11,19 +11,21 @@
 namespace platform {
 namespace {
 
-// Per detail level (full, low): segments around the y axis, sphere rings pole to pole, capsule
-// rings per hemisphere. On the software device each triangle facing the camera costs its set-up
-// and binning in the draw call, so these are as few as still look round at the sizes each level
-// is drawn at. Segments stay a multiple of four: a vertex on each axis keeps the full width.
-constexpr int kSegments[2] = {20, 8};
-constexpr int kSphereRings[2] = {8, 4};
-constexpr int kCapsuleCapRings[2] = {4, 2};
+// Per detail level (full, low, tiny): segments around the y axis, sphere rings pole to pole,
+// capsule rings per hemisphere. On the software device each triangle facing the camera costs its
+// set-up and binning in the draw call, so these are as few as still look round at the sizes each
+// level is drawn at. Segments stay a multiple of four and sphere rings even: a vertex on each axis
+// and an equator keep the full width and height.
+constexpr int kSegments[3] = {20, 8, 4};
+constexpr int kSphereRings[3] = {8, 4, 2};
+constexpr int kCapsuleCapRings[3] = {4, 2, 1};
 constexpr float kPi = std::numbers::pi_v<float>;
 // The character parts: rings pole to pole of the large bodies (head, torso, limb, mitt), and
-// segments and rings of the small ones (nose, ears, thumb), per detail level.
-constexpr int kPartRings[2] = {12, 6};
-constexpr int kSmallSegments[2] = {8, 4};
-constexpr int kSmallRings[2] = {4, 2};
+// segments and rings of the small ones (nose, ears, thumb), per detail level. The small ones
+// are at their fewest already at low detail.
+constexpr int kPartRings[3] = {12, 6, 4};
+constexpr int kSmallSegments[3] = {8, 4, 4};
+constexpr int kSmallRings[3] = {4, 2, 2};
 // The texture's lowest rows are plain skin: the neck, nose and ears read their colour there.
 constexpr float kSkinV = 0.01f;
 
@@ -117,19 +119,19 @@ void PrimitiveMesh::AddLathe(const std::vector<glm::vec3>& profile,
 }
 
 void PrimitiveMesh::AddCap(float y, float radius, float normalY, int segments) {
-  const auto center = static_cast<uint32_t>(vertices_.size());
-  vertices_.push_back({{0, y, 0}, {0, normalY, 0}, {0.5f, 0.5f}});
-  for (int s = 0; s <= segments; ++s) {
+  // A fan from the first rim point: two triangles fewer than a fan from the centre.
+  const auto first = static_cast<uint32_t>(vertices_.size());
+  for (int s = 0; s < segments; ++s) {
     const float a = static_cast<float>(s) / static_cast<float>(segments) * 2 * kPi;
     const float c = std::cos(a), sn = std::sin(a);
     vertices_.push_back(
         {{c * radius, y, sn * radius}, {0, normalY, 0}, {0.5f + c * 0.5f, 0.5f + sn * 0.5f}});
   }
-  for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+  for (uint32_t s = 1; s + 1 < static_cast<uint32_t>(segments); ++s) {
     if (normalY > 0) {
-      indices_.insert(indices_.end(), {center, center + 2 + s, center + 1 + s});
+      indices_.insert(indices_.end(), {first, first + s + 1, first + s});
     } else {
-      indices_.insert(indices_.end(), {center, center + 1 + s, center + 2 + s});
+      indices_.insert(indices_.end(), {first, first + s, first + s + 1});
     }
   }
 }
@@ -159,7 +161,8 @@ void PrimitiveMesh::Place(size_t first, glm::vec3 scale, glm::vec3 offset) {
   }
 }
 
-void PrimitiveMesh::BuildCharacterPart(std::string_view name, int level) {
+void PrimitiveMesh::BuildCharacterPart(std::string_view name, Detail detail) {
+  const auto level = static_cast<size_t>(detail);
   const int segments = kSegments[level];
   const int small = kSmallSegments[level];
   auto part = [&](const std::vector<glm::vec2>& outline, int around, glm::vec3 scale,
@@ -202,7 +205,7 @@ float PrimitiveMesh::BoundingRadius(std::string_view name) {
 
 PrimitiveMesh PrimitiveMesh::Build(std::string_view name, Detail detail) {
   PrimitiveMesh m;
-  const int level = detail == Detail::Low ? 1 : 0;
+  const auto level = static_cast<size_t>(detail);
   if (name == "cube") {
     const float h = 0.5f;
     for (int axis = 0; axis < 3; ++axis) {
@@ -243,7 +246,7 @@ PrimitiveMesh PrimitiveMesh::Build(std::string_view name, Detail detail) {
     m.AddCap(1, 0.5f, 1, kSegments[level]);
     m.AddCap(-1, 0.5f, -1, kSegments[level]);
   } else if (name == "head" || name == "torso" || name == "limb" || name == "glove") {
-    m.BuildCharacterPart(name, level);
+    m.BuildCharacterPart(name, detail);
   } else {
     throw std::invalid_argument("no primitive mesh named '" + std::string(name) + "'");
   }

@@ -23,9 +23,9 @@ class PrimitiveMesh {
     glm::vec2 uv;      // 0–1 across each face or around the body
   };
 
-  /// Low detail is for meshes that cover few pixels (the round bodies get fewer segments and
-  /// rings); flat meshes are the same at both.
-  enum class Detail { Full, Low };
+  /// Low detail is for meshes that cover few pixels, tiny for specks of a few pixels (the round
+  /// bodies get fewer segments and rings at each); flat meshes are the same at all three.
+  enum class Detail { Full, Low, Tiny };
 
   /// The mesh for one of MeshRenderer's primitive names; throws std::invalid_argument otherwise.
   static PrimitiveMesh Build(std::string_view name, Detail detail = Detail::Full);
@@ -50,7 +50,7 @@ class PrimitiveMesh {
   void AddRevolved(const std::vector<glm::vec2>& outline, int segments, float vFrom, float vTo);
   /// Scales by `scale`, then moves by `offset`, the vertices from `first` on (normals follow).
   void Place(size_t first, glm::vec3 scale, glm::vec3 offset);
-  void BuildCharacterPart(std::string_view name, int level);
+  void BuildCharacterPart(std::string_view name, Detail detail);
 
   std::vector<Vertex> vertices_;
   std::vector<uint32_t> indices_;

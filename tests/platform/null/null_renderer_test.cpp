@@ -13,6 +13,7 @@
 #include "platform/render/debug_shapes.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
+#include "platform/render/primitive_mesh.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/sprite_atlas.h"
 #include "platform/render/sprite_renderer.h"
@@ -232,18 +233,20 @@ TEST_F(NullRendererTest, SpritesParticlesAndDebugShapesAreKeptWhileTheyShow) {
   EXPECT_EQ(renderer->stats().lines, 1u + 3 * 24) << "a line and a sphere's three circles";
 }
 
-TEST_F(NullRendererTest, FarMeshesAreDrawnWithTheLowDetailMesh) {
+TEST_F(NullRendererTest, FarMeshesAreDrawnWithCoarserMeshes) {
   constexpr const char* kScene = R"({"objects": [
     {"name": "Camera", "components": [{"type": "Camera"}]},
     {"name": "Near", "position": [0, 0, 5], "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere"}}]},
+    {"name": "Middle", "position": [0, 0, 60], "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere"}}]},
     {"name": "Far", "position": [0, 0, 300], "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere"}}]}
   ]})";
   SceneLoader(scene()).LoadSceneText(kScene, "detail.json");
   RunFrames(1);
   const DrawList& list = renderer->drawList();
-  ASSERT_EQ(list.batchCount(), 2u);
-  EXPECT_FALSE(list.batches[0].lowDetail) << "166 px across at 5 units";
-  EXPECT_TRUE(list.batches[1].lowDetail) << "3 px across at 300 units";
+  ASSERT_EQ(list.batchCount(), 3u);
+  EXPECT_EQ(list.batches[0].detail, PrimitiveMesh::Detail::Full) << "166 px in radius at 5 units";
+  EXPECT_EQ(list.batches[1].detail, PrimitiveMesh::Detail::Low) << "14 px at 60 units";
+  EXPECT_EQ(list.batches[2].detail, PrimitiveMesh::Detail::Tiny) << "3 px at 300 units";
 }
 
 TEST_F(NullRendererTest, CullingMeasuresAMeshByItsWorldScale) {

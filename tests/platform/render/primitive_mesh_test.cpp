@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 using platform::PrimitiveMesh;
 
@@ -27,15 +31,18 @@ TEST(PrimitiveMeshTest, EveryPrimitiveHasItsSizeAndOutwardUnitNormals) {
       {"limb", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
       {"glove", {-0.5f, -0.5f, -0.42f}, {0.5f, 0.5f, 0.42f}},
   };
-  for (const auto& [c, detail] : [&] {
-         std::vector<std::pair<Case, PrimitiveMesh::Detail>> all;
+  const std::pair<PrimitiveMesh::Detail, const char*> details[] = {
+      {PrimitiveMesh::Detail::Full, " full"},
+      {PrimitiveMesh::Detail::Low, " low"},
+      {PrimitiveMesh::Detail::Tiny, " tiny"}};
+  for (const auto& [c, detail, detailName] : [&] {
+         std::vector<std::tuple<Case, PrimitiveMesh::Detail, const char*>> all;
          for (const Case& c : cases) {
-           all.push_back({c, PrimitiveMesh::Detail::Full});
-           all.push_back({c, PrimitiveMesh::Detail::Low});
+           for (const auto& [d, n] : details) all.emplace_back(c, d, n);
          }
          return all;
        }()) {
-    SCOPED_TRACE(std::string(c.name) + (detail == PrimitiveMesh::Detail::Low ? " low" : " full"));
+    SCOPED_TRACE(std::string(c.name) + detailName);
     const PrimitiveMesh m = PrimitiveMesh::Build(c.name, detail);
     ASSERT_FALSE(m.indices().empty());
     ASSERT_EQ(m.indices().size() % 3, 0u);
@@ -80,11 +87,14 @@ TEST(PrimitiveMeshTest, EveryPrimitiveHasItsSizeAndOutwardUnitNormals) {
   EXPECT_EQ(PrimitiveMesh::Build("plane").vertices()[0].normal, glm::vec3(0, 1, 0));
 }
 
-TEST(PrimitiveMeshTest, LowDetailHasFewerTrianglesForRoundBodies) {
+TEST(PrimitiveMeshTest, EachCoarserDetailHasAtMostHalfTheTrianglesForRoundBodies) {
+  using D = PrimitiveMesh::Detail;
   for (const char* name : {"sphere", "capsule", "cylinder", "head", "torso", "limb", "glove"}) {
-    EXPECT_LT(PrimitiveMesh::Build(name, PrimitiveMesh::Detail::Low).indices().size() * 2,
-              PrimitiveMesh::Build(name).indices().size())
-        << name;
+    for (const auto& [finer, coarser] : {std::pair{D::Full, D::Low}, std::pair{D::Low, D::Tiny}}) {
+      EXPECT_LE(PrimitiveMesh::Build(name, coarser).indices().size() * 2,
+                PrimitiveMesh::Build(name, finer).indices().size())
+          << name << " at detail " << static_cast<int>(coarser);
+    }
   }
 }
 

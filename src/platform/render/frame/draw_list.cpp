@@ -59,16 +59,16 @@ void DrawList::Clear() {
   lines.clear();
 }
 
-DrawList::MeshBatch& DrawList::AddBatch(const std::string& mesh, bool lowDetail,
+DrawList::MeshBatch& DrawList::AddBatch(const std::string& mesh, PrimitiveMesh::Detail detail,
                                         const std::string& texture) {
   if (spareBatches_.empty()) {
-    batches.push_back({mesh, lowDetail, texture, {}});
+    batches.push_back({mesh, detail, texture, {}});
   } else {
     batches.push_back(std::move(spareBatches_.back()));
     spareBatches_.pop_back();
     MeshBatch& b = batches.back();
     b.mesh = mesh;
-    b.lowDetail = lowDetail;
+    b.detail = detail;
     b.texture = texture;
   }
   return batches.back();

@@ -12,6 +12,7 @@
 
 #include "platform/core/color.h"
 #include "platform/core/object.h"
+#include "platform/render/primitive_mesh.h"
 #include "platform/ui/corner_gradient.h"
 
 namespace platform {
@@ -27,8 +28,8 @@ class DrawList {
   /// Renderers of one mesh, detail and texture drawn in one call.
   struct MeshBatch {
     std::string mesh;
-    bool lowDetail = false;  // far meshes: few pixels, fewer triangles
-    std::string texture;     // atlas sprite name, "" for none
+    PrimitiveMesh::Detail detail = PrimitiveMesh::Detail::Full;  // fewer triangles when far
+    std::string texture;                                         // atlas sprite name, "" for none
     std::vector<MeshInstance> instances;
   };
   /// A camera-facing square (particles) or a flat quad in the world (sprite renderers).
@@ -74,7 +75,8 @@ class DrawList {
   void Clear();
   /// A batch for this frame (appended to `batches`), on the storage of one an earlier frame drew
   /// when there is one.
-  MeshBatch& AddBatch(const std::string& mesh, bool lowDetail, const std::string& texture);
+  MeshBatch& AddBatch(const std::string& mesh, PrimitiveMesh::Detail detail,
+                      const std::string& texture);
   /// A label for this frame (appended to `labels`); its text is copied into kept storage.
   Label& AddLabel(const std::string& text, int pixelSize, float unitsPerPixel);
 

@@ -207,9 +207,9 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
   // Screen pixels per world unit at one unit of depth, for the detail choice.
   const float pixelsPerUnit = out.projection[1][1] * 0.5f * static_cast<float>(out.screen.y);
   const FogCull fog = FogCull::For(out);
-  // Whether a mesh shows at all, and whether it is small enough for low detail.
-  auto place = [&](const glm::mat4& model, float radius, bool& low) {
-    low = false;
+  // Whether a mesh shows at all, and the detail its size on screen calls for.
+  auto place = [&](const glm::mat4& model, float radius, PrimitiveMesh::Detail& detail) {
+    detail = PrimitiveMesh::Detail::Full;
     if (!out.hasCamera) return true;
     const glm::vec3 center(model[3]);
     const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
@@ -222,7 +222,14 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
     // The view-space z alone: the third row of the view matrix.
     const float depth = out.view[0][2] * center.x + out.view[1][2] * center.y +
                         out.view[2][2] * center.z + out.view[3][2];
-    low = depth > 0 && radius * scale * pixelsPerUnit / depth < kLowDetailRadiusPixels;
+    if (depth > 0) {
+      const float pixels = radius * scale * pixelsPerUnit / depth;
+      if (pixels < kTinyDetailRadiusPixels) {
+        detail = PrimitiveMesh::Detail::Tiny;
+      } else if (pixels < kLowDetailRadiusPixels) {
+        detail = PrimitiveMesh::Detail::Low;
+      }
+    }
     return true;
   };
   size_t last = 0;
@@ -235,17 +242,17 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
     // Only the primitives have a bounding radius.
     const float radius = PrimitiveMesh::BoundingRadius(mesh);
     if (!(radius > 0)) return;
-    bool low = false;
-    if (!place(model, radius, low)) return;
+    PrimitiveMesh::Detail detail{};
+    if (!place(model, radius, detail)) return;
     const Material& m = r.materialCount() ? *r.materials().front() : kDefault;
     auto matches = [&](const DrawList::MeshBatch& b) {
-      return b.mesh == mesh && b.lowDetail == low && b.texture == m.mainTexture;
+      return b.mesh == mesh && b.detail == detail && b.texture == m.mainTexture;
     };
     // Neighbours usually share a batch: try the last one before searching.
     if (last >= out.batches.size() || !matches(out.batches[last])) {
       auto it = std::find_if(out.batches.begin(), out.batches.end(), matches);
       if (it == out.batches.end()) {
-        out.AddBatch(mesh, low, m.mainTexture);
+        out.AddBatch(mesh, detail, m.mainTexture);
         it = out.batches.end() - 1;
       }
       last = static_cast<size_t>(it - out.batches.begin());

@@ -37,8 +37,9 @@ class DrawListBuilder {
   /// Rasterised height of labels that live in the world.
   static constexpr int kWorldLabelPixels = 64;
   /// Meshes whose bounding sphere spans fewer screen pixels in radius than this are drawn with
-  /// the low-detail mesh.
+  /// the low-detail mesh, and below the tiny radius with the tiny one.
   static constexpr float kLowDetailRadiusPixels = 24;
+  static constexpr float kTinyDetailRadiusPixels = 8;
   /// Sprite pixels per world unit for sprite renderers.
   static constexpr float kSpritePixelsPerUnit = 100;
 
