@@ -27,7 +27,9 @@ constexpr float kAmbient = 0.5f;
 // starts and allocates them again in the draw calls. With the C library's default the freed top of
 // the heap went back to the kernel each frame, and the draws then faulted every page in again:
 // half of the submission's time. A higher trim threshold keeps that memory for the next frame.
+#if defined(__GLIBC__)
 constexpr int kHeapTrimThresholdBytes = 64 << 20;
+#endif
 
 // GL takes buffer offsets as pointers.
 const void* Offset(size_t bytes) {
