@@ -118,6 +118,18 @@ void GlRenderer::Upload(GLuint buffer, size_t& capacity, const void* data, size_
   if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+void GlRenderer::UseQuadShader(const glm::mat4& transform) {
+  quadShader_->Use();
+  glUniformMatrix4fv(quadShader_->Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(transform));
+  glUniform2f(quadShader_->Uniform("uFog"), 0, 0);
+  glUniform1i(quadShader_->Uniform("uTexture"), 0);
+  glUniform1i(quadShader_->Uniform("uLabels"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+}
+
 GlMesh& GlRenderer::Mesh(const std::string& name, PrimitiveMesh::Detail detail) {
   auto it = meshes_.find({name, detail});
   if (it == meshes_.end()) {
@@ -302,12 +314,8 @@ void GlRenderer::DrawMeshes() {
 void GlRenderer::DrawRuns(bool interface) {
   const glm::mat4 screen = glm::ortho(0.0f, static_cast<float>(list_.screen.x), 0.0f,
                                       static_cast<float>(list_.screen.y), -1.0f, 1.0f);
-  quadShader_->Use();
+  UseQuadShader(screen);
   const GLint transform = quadShader_->Uniform("uTransform");
-  glUniform1i(quadShader_->Uniform("uTexture"), 0);
-  glUniform1i(quadShader_->Uniform("uLabels"), 1);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlas_);
   glActiveTexture(GL_TEXTURE1);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -361,16 +369,7 @@ void GlRenderer::DrawLines() {
     }
   }
   Upload(lineVbo_, lineBytes_, lines_.data(), lines_.size() * sizeof(QuadVertex));
-  quadShader_->Use();
-  glUniformMatrix4fv(quadShader_->Uniform("uTransform"), 1, GL_FALSE,
-                     glm::value_ptr(viewProjection_));
-  glUniform2f(quadShader_->Uniform("uFog"), 0, 0);  // debug lines stay readable far off
-  glUniform1i(quadShader_->Uniform("uTexture"), 0);
-  glUniform1i(quadShader_->Uniform("uLabels"), 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, atlas_);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlas_);
+  UseQuadShader(viewProjection_);  // no fog: debug lines stay readable far off
   glEnable(GL_DEPTH_TEST);
   glBindVertexArray(lineVao_);
   glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines_.size()));
@@ -412,19 +411,10 @@ void GlRenderer::DrawSky() {
   vertex(0, horizon, low);
   vertex(w, h, top);
   vertex(0, h, top);
-  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines_.size() * sizeof(QuadVertex)),
-               lines_.data(), GL_STREAM_DRAW);
-  quadShader_->Use();
-  const glm::mat4 screen = glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f);
-  glUniformMatrix4fv(quadShader_->Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(screen));
-  glUniform2f(quadShader_->Uniform("uFog"), 0, 0);
-  glUniform1i(quadShader_->Uniform("uTexture"), 0);
-  glUniform1i(quadShader_->Uniform("uLabels"), 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, atlas_);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlas_);
+  // Through the kept storage the lines share: a buffer made anew here would be smaller than the
+  // capacity the lines' upload counts on.
+  Upload(lineVbo_, lineBytes_, lines_.data(), lines_.size() * sizeof(QuadVertex));
+  UseQuadShader(glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f));
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDepthMask(GL_FALSE);

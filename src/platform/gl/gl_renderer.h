@@ -72,6 +72,8 @@ class GlRenderer final : public EngineSystem {
   void DrawRuns(bool interface);
   void DrawLines();
   void SetUpQuadArray(GLuint vao, GLuint vbo);
+  /// The quad shader with `transform`, no fog, and the atlas on both texture units.
+  void UseQuadShader(const glm::mat4& transform);
   /// Writes `bytes` of `data` into the array buffer `buffer`, whose storage (`capacity` bytes)
   /// is made anew only when it must grow: storage given every frame made the software device
   /// map and fault fresh pages every frame.
