@@ -13,7 +13,6 @@
 #include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/debug_shape_store.h"
-#include "platform/render/frame/fog_cull.h"
 #include "platform/render/frame/mesh_cells.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
@@ -149,6 +148,7 @@ void DrawListBuilder::Build(Engine& engine, DrawList& out) {
     out.look = LookFor(*cam);
   }
   FindPlanes(out);
+  fog_ = FogCull::For(out);
   // Every canvas's transform, switched on or not, for UnderCanvas.
   canvasTransforms_.clear();
   for (Component* c : engine.scene().componentIndex().All<Canvas>()) {
@@ -206,7 +206,6 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
   const std::array<glm::vec4, 6>& planes = planes_;
   // Screen pixels per world unit at one unit of depth, for the detail choice.
   const float pixelsPerUnit = out.projection[1][1] * 0.5f * static_cast<float>(out.screen.y);
-  const FogCull fog = FogCull::For(out);
   // Whether a mesh shows at all, and the detail its size on screen calls for.
   auto place = [&](const glm::mat4& model, float radius, PrimitiveMesh::Detail& detail) {
     detail = PrimitiveMesh::Detail::Full;
@@ -215,7 +214,7 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
     const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
                                             glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
                                             glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
-    if (fog.Hides(center, radius * scale)) return false;
+    if (fog_.Hides(center, radius * scale)) return false;
     for (const glm::vec4& p : planes) {
       if (glm::dot(glm::vec3(p), center) + p.w < -radius * scale) return false;
     }
@@ -270,7 +269,7 @@ void DrawListBuilder::AddMeshes(Engine& engine, DrawList& out) {
   if (cells && out.hasCamera) {
     // Whole cells that cannot show are left out by the same tests a renderer's sphere meets.
     auto boxShows = [&](glm::vec3 lo, glm::vec3 hi) {
-      if (fog.HidesBox(lo, hi)) return false;
+      if (fog_.HidesBox(lo, hi)) return false;
       for (const glm::vec4& p : planes) {
         const glm::vec3 most(p.x > 0 ? hi.x : lo.x, p.y > 0 ? hi.y : lo.y, p.z > 0 ? hi.z : lo.z);
         if (glm::dot(glm::vec3(p), most) + p.w < 0) return false;
@@ -379,7 +378,6 @@ void DrawListBuilder::AddSpritesAndParticles(Engine& engine, DrawList& out) {
 }
 
 void DrawListBuilder::AddWorldLabels(Engine& engine, DrawList& out) {
-  const FogCull fog = FogCull::For(out);
   for (Component* c : engine.scene().componentIndex().All<TextLabel>()) {
     auto* label = static_cast<TextLabel*>(c);
     if (!label->alive() || !label->isActiveAndEnabled() || label->text().empty()) continue;
@@ -389,7 +387,7 @@ void DrawListBuilder::AddWorldLabels(Engine& engine, DrawList& out) {
     // Its text reaches at most about an em a character either side: past the fog's end it is
     // the horizon's colour, as a mesh there is (a label in a canvas is the canvas's to draw).
     const float reach = height * (1.0f + static_cast<float>(label->text().size()));
-    if (fog.Hides(p, reach)) continue;
+    if (fog_.Hides(p, reach)) continue;
     if (UnderCanvas(t)) continue;
     const glm::vec3 r = t.right() * height * 0.5f, u = t.up() * height * 0.5f;
     const CornerGradient g = label->CornerColors();

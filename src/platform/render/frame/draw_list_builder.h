@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/render/frame/draw_list.h"
+#include "platform/render/frame/fog_cull.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/sprite_atlas.h"
 #include "platform/ui/rect_transform.h"
@@ -110,6 +111,7 @@ class DrawListBuilder {
     bool world = false;
   } canvas_;
   std::array<glm::vec4, 6> planes_{};
+  FogCull fog_;  // this frame's, found with the planes
   bool settled_ = false;
   long long frame_ = 0;
   double realSeconds_ = 0;
