@@ -52,6 +52,7 @@ void MeshCells::OnDetach() {
   ids_.clear();
   cells_.clear();
   cellAt_.clear();
+  freeCells_.clear();
   big_.clear();
   byOrder_.clear();
   live_ = 0;
@@ -146,7 +147,13 @@ void MeshCells::Leave(uint32_t id) {
   list[e.slot] = last;
   entries_[last].slot = e.slot;
   list.pop_back();
-  if (e.cell >= 0) cells_[static_cast<size_t>(e.cell)].stale = true;
+  if (e.cell < 0) return;
+  Cell& cell = cells_[static_cast<size_t>(e.cell)];
+  cell.stale = true;
+  if (cell.members.empty()) {
+    cellAt_.erase(cell.key);
+    freeCells_.push_back(e.cell);
+  }
 }
 
 void MeshCells::Update() {
@@ -176,8 +183,18 @@ void MeshCells::Place(uint32_t id) {
                     std::isfinite(e.center.x + e.center.y + e.center.z);
   int cell = -1;
   if (fits) {
-    const auto [it, added] = cellAt_.try_emplace(Key(e.center), static_cast<int>(cells_.size()));
-    if (added) cells_.emplace_back();
+    const uint64_t key = Key(e.center);
+    const auto [it, added] = cellAt_.try_emplace(key, 0);
+    if (added) {
+      if (freeCells_.empty()) {
+        it->second = static_cast<int>(cells_.size());
+        cells_.emplace_back();
+      } else {
+        it->second = freeCells_.back();
+        freeCells_.pop_back();
+      }
+      cells_[static_cast<size_t>(it->second)].key = key;
+    }
     cell = it->second;
   }
   if (cell >= 0) cells_[static_cast<size_t>(cell)].stale = true;  // its box, before next use

@@ -61,6 +61,7 @@ class MeshCells final : public EngineSystem, private ComponentListener {
     std::vector<uint32_t> members;
     glm::vec3 lo{0.0f}, hi{0.0f};
     bool stale = false;  // a member came, moved or left: the box is worked out before use
+    uint64_t key = 0;    // its packed coordinates, in cellAt_ while it has members
   };
 
   void OnComponentEvent(Component& component, ComponentEvent event) override;
@@ -79,6 +80,9 @@ class MeshCells final : public EngineSystem, private ComponentListener {
   std::unordered_map<const MeshRenderer*, uint32_t> ids_;
   std::vector<Cell> cells_;
   std::unordered_map<uint64_t, int> cellAt_;  // by packed cell coordinates
+  // Cells emptied, for the next new one: things falling or flying away would otherwise leave
+  // a trail of empty cells that every frame walks.
+  std::vector<int> freeCells_;
   std::vector<uint32_t> big_;
   std::vector<Transform*> moved_;                       // kept for its storage
   std::vector<std::pair<uint64_t, uint32_t>> shown_;    // likewise
